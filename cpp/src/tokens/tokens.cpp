@@ -1,0 +1,203 @@
+#include "nullwipe/tokens.hpp"
+
+#include <cassert>
+#include <string>
+
+namespace nw {
+
+Token make_ident(std::string_view text, SpanId span, bool raw) {
+  Token t;
+  t.kind = TokenKind::Ident;
+  t.raw = raw;
+  t.span = span;
+  t.text = std::string(text);
+  return t;
+}
+
+Token make_punct(char ch, Spacing spacing, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Punct;
+  t.ch = ch;
+  t.spacing = spacing;
+  t.span = span;
+  return t;
+}
+
+Token make_literal(std::string_view text, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Literal;
+  t.span = span;
+  t.text = std::string(text);
+  return t;
+}
+
+TokenRange group_contents(const Token* open) {
+  assert(open->kind == TokenKind::Open && open->group_len >= 2);
+  return {open + 1, open + open->group_len - 1};
+}
+
+void TokenStream::push(Token token) {
+  assert(token.kind != TokenKind::Open && token.kind != TokenKind::Close);
+  tokens_.push_back(std::move(token));
+}
+
+void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
+  tokens_.push_back(make_ident(text, span, raw));
+}
+
+void TokenStream::punct(char ch, Spacing spacing, SpanId span) {
+  tokens_.push_back(make_punct(ch, spacing, span));
+}
+
+void TokenStream::literal(std::string_view text, SpanId span) {
+  tokens_.push_back(make_literal(text, span));
+}
+
+void TokenStream::append(TokenRange range) {
+  // group_len is relative, so a balanced run copies without fix-ups.
+  tokens_.insert(tokens_.end(), range.begin, range.end);
+}
+
+std::size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
+  Token t;
+  t.kind = TokenKind::Open;
+  t.delimiter = delimiter;
+  t.span = span;
+  t.span_open = span;
+  t.span_close = span;
+  tokens_.push_back(std::move(t));
+  return tokens_.size() - 1;
+}
+
+void TokenStream::close_group(std::size_t open_index) {
+  Token& open = tokens_[open_index];
+  assert(open.kind == TokenKind::Open);
+  const auto len = static_cast<std::uint32_t>(tokens_.size() - open_index + 1);
+  open.group_len = len;
+  Token t;
+  t.kind = TokenKind::Close;
+  t.delimiter = open.delimiter;
+  t.span = open.span_close;
+  t.group_len = len;
+  tokens_.push_back(std::move(t));
+}
+
+TokenStream TokenStream::from_tokens(std::vector<Token> tokens) {
+  TokenStream ts;
+  ts.tokens_ = std::move(tokens);
+  return ts;
+}
+
+namespace {
+
+std::string_view open_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return "(";
+    case Delimiter::Brace:
+      return "{";
+    case Delimiter::Bracket:
+      return "[";
+    case Delimiter::None:
+      return "⟦";
+  }
+  return "?";
+}
+
+std::string_view close_text(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return ")";
+    case Delimiter::Brace:
+      return "}";
+    case Delimiter::Bracket:
+      return "]";
+    case Delimiter::None:
+      return "⟧";
+  }
+  return "?";
+}
+
+void append_token_text(std::string& out, const Token& t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+      if (t.raw) out += "r#";
+      out += t.text;
+      break;
+    case TokenKind::Punct:
+      out += t.ch;
+      break;
+    case TokenKind::Literal:
+      out += t.text;
+      break;
+    case TokenKind::Open:
+      out += open_text(t.delimiter);
+      break;
+    case TokenKind::Close:
+      out += close_text(t.delimiter);
+      break;
+  }
+}
+
+std::string render(TokenRange range, bool with_spans) {
+  std::string out;
+  bool glue = true;  // no blank before the first token
+  for (const Token& t : range.tokens()) {
+    if (!glue) out += ' ';
+    append_token_text(out, t);
+    if (with_spans) {
+      if (t.kind == TokenKind::Open) {
+        out += '@' + std::to_string(t.span_open) + ',' + std::to_string(t.span_close);
+      } else if (t.kind != TokenKind::Close) {
+        out += '@' + std::to_string(t.span);
+      }
+    }
+    glue = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string to_text(TokenRange range) { return render(range, false); }
+
+std::string to_text_with_spans(TokenRange range) { return render(range, true); }
+
+void respan(TokenStream& ts, SpanId span) {
+  // Flat storage: every token at any depth is visited by one loop.
+  std::vector<Token> tokens = ts.release();
+  for (Token& t : tokens) {
+    t.span = span;
+    t.span_open = span;
+    t.span_close = span;
+    t.origin = kNoOrigin;
+  }
+  ts = TokenStream::from_tokens(std::move(tokens));
+}
+
+bool same_tokens(TokenRange a, TokenRange b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Token& x = a.begin[i];
+    const Token& y = b.begin[i];
+    if (x.kind != y.kind) return false;
+    switch (x.kind) {
+      case TokenKind::Ident:
+        if (x.raw != y.raw || x.text != y.text) return false;
+        break;
+      case TokenKind::Punct:
+        if (x.ch != y.ch || x.spacing != y.spacing) return false;
+        break;
+      case TokenKind::Literal:
+        if (x.text != y.text) return false;
+        break;
+      case TokenKind::Open:
+      case TokenKind::Close:
+        if (x.delimiter != y.delimiter || x.group_len != y.group_len) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace nw
