@@ -1,0 +1,211 @@
+//! Compiles fixture crates with the real rustc against the freshly built plug-in and the test copy of
+//! the `nullwipe` runtime, runs them, and compares compiler diagnostics with committed files.
+//!
+//! Every compilation runs with the repository root as working directory and names its source by a
+//! relative path, so diagnostics read `--> tests/ui/...:line:col` and need almost no normalising.
+//! `BLESS=1` rewrites the expected `.stderr` files instead of comparing; review each one by hand.
+
+#![allow(dead_code)]
+
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::sync::OnceLock;
+
+const RUNTIME_SOURCE: &str = "tests/runtime/src/lib.rs";
+
+pub fn repo_root() -> &'static Path {
+    Path::new(env!("CARGO_MANIFEST_DIR"))
+}
+
+fn rustc() -> Command {
+    let mut command = Command::new(std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into()));
+    command
+        .current_dir(repo_root())
+        .args(["--edition", "2021", "--color", "never"]);
+    command
+}
+
+/// This process's scratch directory, made once; each compilation gets a fresh subdirectory of it so
+/// tests can run in parallel.
+fn scratch_root() -> &'static Path {
+    static ROOT: OnceLock<PathBuf> = OnceLock::new();
+    ROOT.get_or_init(|| {
+        let base = Path::new(env!("CARGO_TARGET_TMPDIR")).join("nullwipe-e2e");
+        remove_stale_scratch(&base);
+        let root = base.join(std::process::id().to_string());
+        let _ = fs::remove_dir_all(&root);
+        fs::create_dir_all(&root).expect("create scratch directory");
+        root
+    })
+}
+
+/// Scratch directories of test processes that no longer run are left over from earlier runs.
+fn remove_stale_scratch(base: &Path) {
+    let Ok(entries) = fs::read_dir(base) else { return };
+    for entry in entries.flatten() {
+        let name = entry.file_name();
+        let alive = name
+            .to_str()
+            .and_then(|pid| pid.parse::<u32>().ok())
+            .is_some_and(|pid| Path::new("/proc").join(pid.to_string()).exists());
+        if !alive {
+            let _ = fs::remove_dir_all(entry.path());
+        }
+    }
+}
+
+fn fresh_dir(label: &str) -> PathBuf {
+    static NEXT: AtomicUsize = AtomicUsize::new(0);
+    let label: String = label
+        .chars()
+        .map(|c| if c.is_ascii_alphanumeric() { c } else { '_' })
+        .collect();
+    let dir = scratch_root().join(format!("{}-{}", NEXT.fetch_add(1, Ordering::Relaxed), label));
+    fs::create_dir_all(&dir).expect("create test directory");
+    dir
+}
+
+/// The runtime rlib, compiled once per test process.
+pub fn runtime_rlib() -> &'static Path {
+    static RLIB: OnceLock<PathBuf> = OnceLock::new();
+    RLIB.get_or_init(|| {
+        let out_dir = scratch_root().join("runtime");
+        fs::create_dir_all(&out_dir).expect("create runtime directory");
+        let output = rustc()
+            .args(["--crate-type", "rlib", "--crate-name", "nullwipe", RUNTIME_SOURCE])
+            .arg("--out-dir")
+            .arg(&out_dir)
+            .output()
+            .expect("run rustc");
+        assert_success("compiling the test runtime", &output);
+        out_dir.join("libnullwipe.rlib")
+    })
+}
+
+/// The plug-in that cargo built for this test run: the newest `libnullwipe_derive-*.so` next to the
+/// test executable.
+pub fn plugin() -> &'static Path {
+    static PLUGIN: OnceLock<PathBuf> = OnceLock::new();
+    PLUGIN.get_or_init(|| {
+        let exe = std::env::current_exe().expect("test executable path");
+        let deps = exe.parent().expect("deps directory");
+        let prefix = format!("{}{}-", std::env::consts::DLL_PREFIX, "nullwipe_derive");
+        fs::read_dir(deps)
+            .expect("read deps directory")
+            .flatten()
+            .filter(|entry| {
+                let name = entry.file_name();
+                let name = name.to_string_lossy();
+                name.starts_with(&prefix) && name.ends_with(std::env::consts::DLL_SUFFIX)
+            })
+            .max_by_key(|entry| entry.metadata().and_then(|m| m.modified()).ok())
+            .map(|entry| entry.path())
+            .unwrap_or_else(|| panic!("no {prefix}*{} in {}", std::env::consts::DLL_SUFFIX, deps.display()))
+    })
+}
+
+fn with_dependencies(command: &mut Command) -> &mut Command {
+    let mut derive = std::ffi::OsString::from("nullwipe_derive=");
+    derive.push(plugin());
+    let mut runtime = std::ffi::OsString::from("nullwipe=");
+    runtime.push(runtime_rlib());
+    command.arg("--extern").arg(derive).arg("--extern").arg(runtime)
+}
+
+fn assert_success(what: &str, output: &Output) {
+    assert!(
+        output.status.success(),
+        "{what} failed ({}):\n--- stdout\n{}\n--- stderr\n{}",
+        output.status,
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr),
+    );
+}
+
+/// Compiles `fixture` (a path relative to the repository root) as a binary with warnings denied, so
+/// any warning the generated code provokes fails too, runs it, and returns its standard output.
+pub fn run_pass(fixture: &str) -> String {
+    let dir = fresh_dir(fixture);
+    let exe = dir.join("fixture");
+    let output = with_dependencies(&mut rustc())
+        .args(["--crate-type", "bin", "-D", "warnings", fixture])
+        .arg("-o")
+        .arg(&exe)
+        .output()
+        .expect("run rustc");
+    assert_success(&format!("compiling {fixture}"), &output);
+    let run = Command::new(&exe).output().expect("run fixture");
+    assert_success(&format!("running {fixture}"), &run);
+    let _ = fs::remove_dir_all(&dir);
+    String::from_utf8(run.stdout).expect("fixture output is UTF-8")
+}
+
+/// Compiles `fixture` as a library, expects rustc to reject it, and compares the normalised
+/// diagnostics with the `.stderr` file beside it.
+pub fn compile_fail(fixture: &str) {
+    let dir = fresh_dir(fixture);
+    let output = with_dependencies(&mut rustc())
+        .args(["--crate-type", "lib", fixture])
+        .arg("--out-dir")
+        .arg(&dir)
+        .output()
+        .expect("run rustc");
+    assert!(
+        !output.status.success(),
+        "{fixture} compiled but should not have:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+    let actual = normalize(&String::from_utf8_lossy(&output.stderr), &dir);
+    let expected_path = repo_root().join(Path::new(fixture).with_extension("stderr"));
+    if std::env::var_os("BLESS").is_some() {
+        fs::write(&expected_path, &actual).expect("write expected stderr");
+    } else {
+        let expected = fs::read_to_string(&expected_path)
+            .unwrap_or_else(|e| panic!("read {}: {e} (run with BLESS=1 to create it)", expected_path.display()));
+        if expected != actual {
+            panic!(
+                "diagnostics of {fixture} differ from {}:\n{}",
+                expected_path.display(),
+                line_diff(&expected, &actual)
+            );
+        }
+    }
+    let _ = fs::remove_dir_all(&dir);
+}
+
+/// Only what varies between machines: absolute paths, line endings, trailing blanks.
+fn normalize(stderr: &str, scratch: &Path) -> String {
+    let root = repo_root().display().to_string();
+    let mut text = stderr.replace("\r\n", "\n");
+    text = text.replace(&scratch.display().to_string(), "$SCRATCH");
+    text = text.replace(&format!("{root}/"), "");
+    let mut lines: Vec<&str> = text.lines().map(str::trim_end).collect();
+    while lines.last() == Some(&"") {
+        lines.pop();
+    }
+    let mut out = lines.join("\n");
+    out.push('\n');
+    out
+}
+
+fn line_diff(expected: &str, actual: &str) -> String {
+    let expected: Vec<&str> = expected.lines().collect();
+    let actual: Vec<&str> = actual.lines().collect();
+    let mut out = String::new();
+    for i in 0..expected.len().max(actual.len()) {
+        match (expected.get(i), actual.get(i)) {
+            (Some(e), Some(a)) if e == a => out.push_str(&format!("   {e}\n")),
+            (e, a) => {
+                if let Some(e) = e {
+                    out.push_str(&format!(" - {e}\n"));
+                }
+                if let Some(a) = a {
+                    out.push_str(&format!(" + {a}\n"));
+                }
+            }
+        }
+    }
+    out
+}
