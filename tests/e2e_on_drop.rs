@@ -21,3 +21,18 @@ fn generic_items_keep_their_generics() {
 fn items_written_by_macro_rules() {
     support::run_pass("tests/fixtures/e2e/on_drop/macros.rs");
 }
+
+#[test]
+fn every_check_reports_its_message() {
+    support::compile_fail("tests/ui/on_drop/failures.rs");
+}
+
+#[test]
+fn field_that_cannot_be_wiped_is_refused() {
+    support::compile_fail("tests/ui/on_drop/unwipeable_field.rs");
+}
+
+#[test]
+fn unparsable_item_becomes_a_compile_error() {
+    support::compile_fail("tests/ui/on_drop/parse_error.rs");
+}

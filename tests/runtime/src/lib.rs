@@ -89,6 +89,18 @@ impl<Z: Nullwipe, const N: usize> Nullwipe for [Z; N] {
     }
 }
 
+macro_rules! impl_nullwipe_for_tuples {
+    ($(($($name:ident . $index:tt),+))*) => {$(
+        impl<$($name: Nullwipe),+> Nullwipe for ($($name,)+) {
+            fn nullwipe(&mut self) {
+                $(self.$index.nullwipe();)+
+            }
+        }
+    )*};
+}
+
+impl_nullwipe_for_tuples!((A.0) (A.0, B.1) (A.0, B.1, C.2) (A.0, B.1, C.2, D.3));
+
 /// Wipes every element, drops them (`clear`), then zeroes the whole now-spare buffer, so bytes left
 /// behind by earlier reallocation-free shrinking (`truncate`, `pop`) are wiped too. Capacity is kept.
 impl<Z: Nullwipe> Nullwipe for Vec<Z> {
