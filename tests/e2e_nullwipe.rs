@@ -57,3 +57,8 @@ fn skipped_variant_fields_still_get_bounds() {
 fn unparsable_item_becomes_a_compile_error() {
     support::compile_fail("tests/ui/nullwipe/parse_error.rs");
 }
+
+#[test]
+fn drop_impl_carries_the_extended_where_clause() {
+    support::compile_fail("tests/ui/nullwipe/drop_flag_extra_bound.rs");
+}
