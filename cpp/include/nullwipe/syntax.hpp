@@ -586,6 +586,9 @@ std::string debug_render(const Attribute& node);
 std::string debug_render(const DataUnion& node);
 std::string debug_render(const Type& node);
 std::string debug_render(const Expr& node);  // expr.cpp
+std::string debug_render(const WherePredicate& node);
+// The whole item; two parses of the same tokens render alike.
+std::string debug_render(const DeriveInput& node);
 // A string literal token, as Lit::Str renders.
 std::string debug_render_lit_str(const Token& literal);
 

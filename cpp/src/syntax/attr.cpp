@@ -1,0 +1,155 @@
+// Attributes, meta items and visibility.
+#include "nullwipe/expr.hpp"
+#include "syntax/internal.hpp"
+
+namespace nw::syntax {
+
+using detail::enter;
+
+const Path& Meta::path() const {
+  return std::visit(
+      [](const auto& m) -> const Path& {
+        if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
+          return m;
+        } else {
+          return m.path;
+        }
+      },
+      meta);
+}
+
+namespace {
+
+Meta parse_meta(ParseStream& input) {
+  enter(input);
+  const Token* start = input.position();
+  Meta meta;
+  Path path = detail::parse_meta_path(input);
+  const Token* t = input.peek();
+  if (t != nullptr && t->kind == TokenKind::Open && t->delimiter != Delimiter::None) {
+    MetaList list;
+    list.path = std::move(path);
+    list.group = input.next();
+    list.tokens = input.since(start);
+    meta.meta = std::move(list);
+  } else if (detail::peek_eq(input)) {
+    MetaNameValue nv;
+    nv.path = std::move(path);
+    nv.eq = input.next();
+    if (input.at_end() || input.peek_punct(',')) input.fail("expected an expression");
+    nv.value = parse_expr(input);
+    nv.tokens = input.since(start);
+    meta.meta = std::move(nv);
+  } else {
+    meta.meta = std::move(path);
+  }
+  meta.tokens = input.since(start);
+  return meta;
+}
+
+// `#` or `#!` already checked; reads through the brackets.
+Attribute parse_attribute(ParseStream& input, bool inner) {
+  const Token* start = input.position();
+  Attribute attr;
+  attr.pound = input.expect_punct('#');
+  if (inner) attr.bang = input.expect_punct('!');
+  attr.bracket = input.expect_group(Delimiter::Bracket);
+  ParseStream content = input.group(attr.bracket);
+  // `#[$m]` with a `$m:meta` substitution puts the meta in an invisible group.
+  if (content.peek_group(Delimiter::None) && content.peek(1) == nullptr) {
+    ParseStream grouped = content.group(content.next());
+    attr.meta = parse_meta(grouped);
+    grouped.finish_lazily();
+  } else {
+    attr.meta = parse_meta(content);
+    content.finish_lazily();
+  }
+  attr.tokens = input.since(start);
+  return attr;
+}
+
+}  // namespace
+
+std::vector<Attribute> parse_outer_attributes(ParseStream& input) {
+  std::vector<Attribute> attrs;
+  while (input.peek_punct('#') && input.peek_group(Delimiter::Bracket, 1)) {
+    attrs.push_back(parse_attribute(input, false));
+  }
+  return attrs;
+}
+
+std::vector<Attribute> parse_inner_attributes(ParseStream& input) {
+  std::vector<Attribute> attrs;
+  while (input.peek_punct('#') && input.peek_punct('!', 1) &&
+         input.peek_group(Delimiter::Bracket, 2)) {
+    attrs.push_back(parse_attribute(input, true));
+  }
+  return attrs;
+}
+
+Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state) {
+  bool was_clean = !state.unread_in_group.has_value();
+  ParseStream input(inner, state);
+  Punctuated<Meta> list;
+  try {
+    check_stack();
+  } catch (const NestingTooDeep&) {
+    throw ParseError("nesting too deep", kCallSite, kCallSite);
+  }
+  while (!input.at_end()) {
+    list.pairs.push_back({parse_meta(input), std::nullopt});
+    if (input.at_end()) break;
+    list.pairs.back().punct = *input.expect_punct(',');
+  }
+  if (was_clean && state.unread_in_group) {
+    throw ParseError(std::vector<ErrorMessage>{*state.unread_in_group});
+  }
+  return list;
+}
+
+Visibility parse_visibility(ParseStream& input) {
+  const Token* start = input.position();
+  Visibility vis;
+  if (input.peek_group(Delimiter::None)) {
+    // `$v:vis`: an empty group for no visibility, else the visibility inside.
+    const Token* open = input.peek();
+    ParseStream inner = input.group(open);
+    if (inner.at_end()) {
+      input.next();
+      vis.tokens = input.since(start);
+      return vis;
+    }
+    if (!inner.peek_ident("pub")) return vis;
+    input.next();
+    Visibility grouped = parse_visibility(inner);
+    inner.expect_end();
+    grouped.tokens = input.since(start);
+    return grouped;
+  }
+  if (!input.peek_ident("pub")) return vis;
+  input.next();
+  vis.kind = Visibility::Kind::Public;
+  if (input.peek_group(Delimiter::Parenthesis)) {
+    const Token* open = input.peek();
+    TokenRange contents = group_contents(open);
+    bool restricted = false;
+    if (contents.size() == 1 &&
+        (contents.begin->is_ident("crate") || contents.begin->is_ident("self") ||
+         contents.begin->is_ident("super"))) {
+      restricted = true;
+    } else if (!contents.empty() && contents.begin->is_ident("in")) {
+      restricted = true;
+    }
+    if (restricted) {
+      ParseStream inner = input.group(input.next());
+      if (inner.peek_ident("in")) inner.next();
+      vis.kind = Visibility::Kind::Restricted;
+      vis.in_path = detail::parse_mod_style_path(inner);
+      inner.expect_end();
+    }
+  }
+  vis.tokens = input.since(start);
+  return vis;
+}
+
+}  // namespace nw::syntax

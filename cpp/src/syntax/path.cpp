@@ -1,0 +1,221 @@
+// Paths and their generic arguments.
+#include <memory>
+
+#include "nullwipe/expr.hpp"
+#include "syntax/internal.hpp"
+
+namespace nw::syntax {
+
+using detail::enter;
+
+bool Path::is_ident(std::string_view word) const {
+  const Token* ident = get_ident();
+  return ident != nullptr && ident->is_ident(word);
+}
+
+const Token* Path::get_ident() const {
+  if (leading_colon != nullptr || segments.size() != 1) return nullptr;
+  const PathSegment& segment = segments.pairs.front().value;
+  if (!std::holds_alternative<std::monostate>(segment.arguments)) return nullptr;
+  return segment.ident;
+}
+
+namespace {
+
+bool is_path_keyword(const Token& t) {
+  return t.is_ident("self") || t.is_ident("super") || t.is_ident("crate") || t.is_ident("Self");
+}
+
+const Token* parse_segment_ident(ParseStream& input) {
+  const Token* t = input.peek();
+  if (t != nullptr && is_path_keyword(*t)) return input.next();
+  return input.expect_ident();
+}
+
+// A literal, `true`, `false`, a block or a negative literal: the start of a
+// const generic argument rather than a type.
+bool starts_const_argument(const ParseStream& input) {
+  const Token* t = input.peek();
+  if (t == nullptr) return false;
+  if (t->kind == TokenKind::Literal || t->is_ident("true") || t->is_ident("false") ||
+      t->is_open(Delimiter::Brace)) {
+    return true;
+  }
+  if (t->is_punct('-')) {
+    const Token* n = input.peek(1);
+    return n != nullptr && n->kind == TokenKind::Literal;
+  }
+  // `$lit:literal` and `$e:expr` arrive as invisible groups.
+  if (t->is_open(Delimiter::None) && t->group_len > 2) {
+    const Token& first = t[1];
+    return first.kind == TokenKind::Literal || first.is_punct('-') ||
+           first.is_open(Delimiter::Brace) || first.is_ident("true") || first.is_ident("false");
+  }
+  return false;
+}
+
+bool starts_assoc_const_value(const ParseStream& input) { return starts_const_argument(input); }
+
+GenericArgument parse_generic_argument(ParseStream& input) {
+  enter(input);
+  const Token* start = input.position();
+  GenericArgument arg;
+  if (input.peek_lifetime()) {
+    Lifetime lt = parse_lifetime(input);
+    if (!input.peek_punct('+')) {
+      arg.arg = lt;
+      arg.tokens = input.since(start);
+      return arg;
+    }
+    input.reset(start);  // `'a + Trait`: a bare trait object
+  }
+  if (input.peek_group(Delimiter::None) && starts_const_argument(input)) {
+    // `$lit:literal` or `$e:expr`: the group is the whole argument.
+    const Token* open = input.next();
+    ParseStream one(TokenRange{open, input.position()}, input.state());
+    arg.arg = parse_expr(one);
+    arg.tokens = input.since(start);
+    return arg;
+  }
+  if (starts_const_argument(input)) {
+    arg.arg = parse_const_argument(input);
+    arg.tokens = input.since(start);
+    return arg;
+  }
+  Ptr<Type> ty = parse_type(input);
+  const auto* path = std::get_if<TypePath>(&ty->node);
+  bool plain =
+      path != nullptr && !path->qself && path->path.leading_colon == nullptr &&
+      path->path.segments.size() == 1 &&
+      !std::holds_alternative<ParenthesizedArgs>(path->path.segments.pairs.front().value.arguments);
+  if (plain && (detail::peek_eq(input) || detail::peek_colon(input))) {
+    const PathSegment& segment = path->path.segments.pairs.front().value;
+    std::optional<AngleBracketedArgs> generics;
+    if (const auto* angle = std::get_if<AngleBracketedArgs>(&segment.arguments)) generics = *angle;
+    if (detail::peek_eq(input)) {
+      input.next();
+      if (starts_assoc_const_value(input)) {
+        arg.arg = AssocConst{segment.ident, std::move(generics), parse_const_argument(input)};
+      } else {
+        arg.arg = AssocType{segment.ident, std::move(generics), parse_type(input)};
+      }
+    } else {
+      input.next();
+      Constraint constraint{segment.ident, std::move(generics), {}};
+      while (!input.at_end() && !input.peek_punct(',') && !input.peek_punct('>')) {
+        Punctuated<TypeParamBound> one = parse_bounds(input, false);
+        constraint.bounds.pairs.push_back(std::move(one.pairs.front()));
+        if (!input.peek_punct('+')) break;
+        constraint.bounds.pairs.back().punct = *input.next();
+      }
+      arg.arg = std::move(constraint);
+    }
+    arg.tokens = input.since(start);
+    return arg;
+  }
+  arg.arg = std::move(ty);
+  arg.tokens = input.since(start);
+  return arg;
+}
+
+ParenthesizedArgs parse_parenthesized_args(ParseStream& input) {
+  const Token* open = input.expect_group(Delimiter::Parenthesis);
+  ParseStream inner = input.group(open);
+  ParenthesizedArgs args;
+  while (!inner.at_end()) {
+    args.inputs.pairs.push_back({parse_type(inner), std::nullopt});
+    if (inner.at_end()) break;
+    args.inputs.pairs.back().punct = *inner.expect_punct(',');
+  }
+  if (input.peek_punct_seq("->")) {
+    input.expect_punct_seq("->");
+    args.output = parse_type_no_plus(input);
+  }
+  return args;
+}
+
+}  // namespace
+
+namespace detail {
+
+PathSegment parse_path_segment(ParseStream& input, bool expr_style) {
+  enter(input);
+  const Token* start = input.position();
+  PathSegment segment;
+  segment.ident = parse_segment_ident(input);
+  if (!expr_style && detail::peek_lt(input)) {
+    segment.arguments = detail::parse_angle_args(input, nullptr);
+  } else if (input.peek_punct_seq("::") && input.peek_punct('<', 2) &&
+             !input.peek_punct_seq("::<=")) {
+    const Token* colon2 = input.expect_punct_seq("::");
+    segment.arguments = detail::parse_angle_args(input, colon2);
+  } else if (!expr_style && input.peek_group(Delimiter::Parenthesis)) {
+    segment.arguments = parse_parenthesized_args(input);
+  }
+  segment.tokens = input.since(start);
+  return segment;
+}
+
+AngleBracketedArgs parse_angle_args(ParseStream& input, const Token* colon2) {
+  AngleBracketedArgs args;
+  args.colon2 = colon2;
+  input.expect_punct('<');
+  while (!input.peek_punct('>')) {
+    args.args.pairs.push_back({parse_generic_argument(input), std::nullopt});
+    if (input.peek_punct('>')) break;
+    args.args.pairs.back().punct = *input.expect_punct(',');
+  }
+  input.expect_punct('>');
+  return args;
+}
+
+Path parse_meta_path(ParseStream& input) {
+  const Token* start = input.position();
+  Path path;
+  if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
+  for (;;) {
+    if (!input.peek_any_ident()) input.fail("expected identifier");
+    PathSegment segment;
+    segment.ident = input.next();
+    segment.tokens = input.since(segment.ident);
+    path.segments.pairs.push_back({std::move(segment), std::nullopt});
+    if (!input.peek_punct_seq("::")) break;
+    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+  }
+  path.tokens = input.since(start);
+  return path;
+}
+
+Path parse_mod_style_path(ParseStream& input) {
+  const Token* start = input.position();
+  Path path;
+  if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
+  for (;;) {
+    PathSegment segment;
+    segment.ident = parse_segment_ident(input);
+    segment.tokens = input.since(segment.ident);
+    path.segments.pairs.push_back({std::move(segment), std::nullopt});
+    if (!input.peek_punct_seq("::")) break;
+    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+  }
+  path.tokens = input.since(start);
+  return path;
+}
+
+}  // namespace detail
+
+Path parse_path(ParseStream& input, bool expr_style) {
+  enter(input);
+  const Token* start = input.position();
+  Path path;
+  if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
+  for (;;) {
+    path.segments.pairs.push_back({detail::parse_path_segment(input, expr_style), std::nullopt});
+    if (!input.peek_punct_seq("::") || input.peek_group(Delimiter::Parenthesis, 2)) break;
+    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+  }
+  path.tokens = input.since(start);
+  return path;
+}
+
+}  // namespace nw::syntax
