@@ -44,6 +44,10 @@ struct nw_reply {
 
 struct nw_reply nw_expand(int32_t derive, const uint8_t* input, size_t input_len,
                           struct nw_host host);
+/* Test probes of the bridge: `op` is one of nw::wire::ProbeOp
+ * (cpp/src/abi/wire.hpp), which also says what `input` holds for each. */
+struct nw_reply nw_probe(int32_t op, const uint8_t* input, size_t input_len, struct nw_host host);
+
 void nw_reply_free(struct nw_reply reply);
 
 #ifdef __cplusplus
