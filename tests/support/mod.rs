@@ -5,7 +5,8 @@
 //! relative path, so diagnostics read `--> tests/ui/...:line:col` and need almost no normalising.
 //! `BLESS=1` rewrites the expected `.stderr` files instead of comparing; review each one by hand.
 
-#![allow(dead_code)]
+// Tests run on current stable rustc; only the crate itself keeps to its MSRV.
+#![allow(dead_code, clippy::incompatible_msrv)]
 
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -43,7 +44,9 @@ fn scratch_root() -> &'static Path {
 
 /// Scratch directories of test processes that no longer run are left over from earlier runs.
 fn remove_stale_scratch(base: &Path) {
-    let Ok(entries) = fs::read_dir(base) else { return };
+    let Ok(entries) = fs::read_dir(base) else {
+        return;
+    };
     for entry in entries.flatten() {
         let name = entry.file_name();
         let alive = name
@@ -62,7 +65,11 @@ fn fresh_dir(label: &str) -> PathBuf {
         .chars()
         .map(|c| if c.is_ascii_alphanumeric() { c } else { '_' })
         .collect();
-    let dir = scratch_root().join(format!("{}-{}", NEXT.fetch_add(1, Ordering::Relaxed), label));
+    let dir = scratch_root().join(format!(
+        "{}-{}",
+        NEXT.fetch_add(1, Ordering::Relaxed),
+        label
+    ));
     fs::create_dir_all(&dir).expect("create test directory");
     dir
 }
@@ -74,7 +81,13 @@ pub fn runtime_rlib() -> &'static Path {
         let out_dir = scratch_root().join("runtime");
         fs::create_dir_all(&out_dir).expect("create runtime directory");
         let output = rustc()
-            .args(["--crate-type", "rlib", "--crate-name", "nullwipe", RUNTIME_SOURCE])
+            .args([
+                "--crate-type",
+                "rlib",
+                "--crate-name",
+                "nullwipe",
+                RUNTIME_SOURCE,
+            ])
             .arg("--out-dir")
             .arg(&out_dir)
             .output()
@@ -102,7 +115,13 @@ pub fn plugin() -> &'static Path {
             })
             .max_by_key(|entry| entry.metadata().and_then(|m| m.modified()).ok())
             .map(|entry| entry.path())
-            .unwrap_or_else(|| panic!("no {prefix}*{} in {}", std::env::consts::DLL_SUFFIX, deps.display()))
+            .unwrap_or_else(|| {
+                panic!(
+                    "no {prefix}*{} in {}",
+                    std::env::consts::DLL_SUFFIX,
+                    deps.display()
+                )
+            })
     })
 }
 
@@ -111,7 +130,11 @@ fn with_dependencies(command: &mut Command) -> &mut Command {
     derive.push(plugin());
     let mut runtime = std::ffi::OsString::from("nullwipe=");
     runtime.push(runtime_rlib());
-    command.arg("--extern").arg(derive).arg("--extern").arg(runtime)
+    command
+        .arg("--extern")
+        .arg(derive)
+        .arg("--extern")
+        .arg(runtime)
 }
 
 fn assert_success(what: &str, output: &Output) {
@@ -162,8 +185,12 @@ pub fn compile_fail(fixture: &str) {
     if std::env::var_os("BLESS").is_some() {
         fs::write(&expected_path, &actual).expect("write expected stderr");
     } else {
-        let expected = fs::read_to_string(&expected_path)
-            .unwrap_or_else(|e| panic!("read {}: {e} (run with BLESS=1 to create it)", expected_path.display()));
+        let expected = fs::read_to_string(&expected_path).unwrap_or_else(|e| {
+            panic!(
+                "read {}: {e} (run with BLESS=1 to create it)",
+                expected_path.display()
+            )
+        });
         if expected != actual {
             panic!(
                 "diagnostics of {fixture} differ from {}:\n{}",
@@ -208,4 +235,84 @@ fn line_diff(expected: &str, actual: &str) -> String {
         }
     }
     out
+}
+
+/// The plug-in built with `--features test-probe`: the newest
+/// `libnullwipe_derive-*.so` beside the test executable whose bytes name the
+/// probe macros (a build without the feature may be newer).
+pub fn probe_plugin() -> &'static Path {
+    static PLUGIN: OnceLock<PathBuf> = OnceLock::new();
+    PLUGIN.get_or_init(|| {
+        let exe = std::env::current_exe().expect("test executable path");
+        let deps = exe.parent().expect("deps directory");
+        let prefix = format!("{}{}-", std::env::consts::DLL_PREFIX, "nullwipe_derive");
+        let mut candidates: Vec<(std::time::SystemTime, PathBuf)> = fs::read_dir(deps)
+            .expect("read deps directory")
+            .flatten()
+            .filter(|entry| {
+                let name = entry.file_name();
+                let name = name.to_string_lossy();
+                name.starts_with(&prefix) && name.ends_with(std::env::consts::DLL_SUFFIX)
+            })
+            .filter_map(|entry| Some((entry.metadata().ok()?.modified().ok()?, entry.path())))
+            .collect();
+        candidates.sort();
+        let marker = b"__probe_roundtrip";
+        candidates
+            .into_iter()
+            .rev()
+            .map(|(_, path)| path)
+            .find(|path| {
+                let bytes = fs::read(path).unwrap_or_default();
+                bytes.windows(marker.len()).any(|window| window == marker)
+            })
+            .unwrap_or_else(|| panic!("no {prefix}* with the test probes in {}", deps.display()))
+    })
+}
+
+/// The outcome of compiling a source text with [`compile_source`].
+pub struct Compiled {
+    pub output: Output,
+    pub exe: PathBuf,
+}
+
+impl Compiled {
+    pub fn success(&self) -> bool {
+        self.output.status.success()
+    }
+
+    pub fn stderr(&self) -> String {
+        String::from_utf8_lossy(&self.output.stderr).into_owned()
+    }
+
+    /// Runs the compiled binary, which must succeed, and returns its standard output.
+    pub fn run(&self) -> String {
+        assert_success("compiling the source", &self.output);
+        let run = Command::new(&self.exe)
+            .output()
+            .expect("run compiled binary");
+        assert_success("running the compiled binary", &run);
+        String::from_utf8(run.stdout).expect("output is UTF-8")
+    }
+}
+
+/// Writes `source` to a fresh scratch directory as `src.rs` and compiles it as a binary that can use
+/// the probe plug-in as `nullwipe_derive`; diagnostics name the file `.../src.rs`.
+pub fn compile_source(label: &str, source: &str) -> Compiled {
+    let dir = fresh_dir(label);
+    let src = dir.join("src.rs");
+    fs::write(&src, source).expect("write source");
+    let exe = dir.join("probe");
+    let mut derive = std::ffi::OsString::from("nullwipe_derive=");
+    derive.push(probe_plugin());
+    let output = rustc()
+        .args(["--crate-type", "bin"])
+        .arg(&src)
+        .arg("-o")
+        .arg(&exe)
+        .arg("--extern")
+        .arg(derive)
+        .output()
+        .expect("run rustc");
+    Compiled { output, exe }
 }

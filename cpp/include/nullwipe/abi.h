@@ -15,14 +15,11 @@
 extern "C" {
 #endif
 
-enum nw_derive {
-  NW_DERIVE_NULLWIPE = 0,
-  NW_DERIVE_NULLWIPE_ON_DROP = 1
-};
+enum nw_derive { NW_DERIVE_NULLWIPE = 0, NW_DERIVE_NULLWIPE_ON_DROP = 1 };
 
 enum nw_status {
-  NW_OK = 0,      /* reply holds the output token stream */
-  NW_FAILURE = 1  /* reply holds the failure message, UTF-8 */
+  NW_OK = 0,     /* reply holds the output token stream */
+  NW_FAILURE = 1 /* reply holds the failure message, UTF-8 */
 };
 
 /* Asks the host to lex `text`. Returns 0 when it lexes; otherwise 1, with

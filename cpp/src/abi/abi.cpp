@@ -20,6 +20,11 @@
 #include "nullwipe/stack_guard.hpp"
 
 namespace nw {
+
+// Until the lexer is part of every build, the probe refers to it weakly so
+// that a core without it still links; remove once it has landed.
+[[gnu::weak]] LexResult lex(std::string_view text, SpanId span);
+
 namespace {
 
 // Copies `parts` into one buffer owned by the reply. Must not throw: it
@@ -39,7 +44,8 @@ nw_reply make_reply(nw_status status, std::initializer_list<std::string_view> pa
 }
 
 nw_reply ok_reply(const std::vector<std::uint8_t>& bytes) noexcept {
-  return make_reply(NW_OK, {std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  return make_reply(NW_OK,
+                    {std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
 }
 
 nw_reply failure(std::string_view message) noexcept { return make_reply(NW_FAILURE, {message}); }
@@ -61,7 +67,8 @@ nw_reply guarded(Body&& body) noexcept {
   } catch (const NestingTooDeep&) {
     return failure("nullwipe-derive: the item is nested too deeply to expand");
   } catch (const wire::WireError& e) {
-    return make_reply(NW_FAILURE, {kInternal, "malformed token buffer from the bridge: ", e.what()});
+    return make_reply(NW_FAILURE,
+                      {kInternal, "malformed token buffer from the bridge: ", e.what()});
   } catch (const std::exception& e) {
     return make_reply(NW_FAILURE, {kInternal, e.what()});
   } catch (...) {
@@ -97,7 +104,8 @@ std::span<const std::uint8_t> bytes_of(const std::uint8_t* data, std::size_t len
 // Runs one transformation of a decoded item and encodes its result, handing
 // unchanged trees back as clones of the input.
 template <typename Transform>
-std::vector<std::uint8_t> transform_item(std::span<const std::uint8_t> input, Transform&& transform) {
+std::vector<std::uint8_t> transform_item(std::span<const std::uint8_t> input,
+                                         Transform&& transform) {
   TokenStream item = wire::decode(input);
   const TokenStream original = item;
   const TokenStream output = transform(std::move(item));
@@ -135,7 +143,8 @@ extern "C" nw_reply nw_probe(int32_t op, const uint8_t* input, size_t input_len,
         return nw::transform_item(bytes, [](nw::TokenStream item) { return item; });
       case ProbeOp::Lex: {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        nw::LexResult lexed = nw::lex(text);
+        if (&nw::lex == nullptr) throw nw::DeriveFailure("the core was built without its lexer");
+        nw::LexResult lexed = nw::lex(text, nw::kCallSite);
         if (!lexed.ok()) {
           throw nw::DeriveFailure("lex error at byte " + std::to_string(lexed.error->offset) +
                                   ": " + lexed.error->message);

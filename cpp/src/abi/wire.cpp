@@ -165,8 +165,8 @@ void write_token(Writer& out, const Token& token) {
 bool same_token(const Token& a, const Token& b) {
   return a.kind == b.kind && a.raw == b.raw && a.spacing == b.spacing &&
          a.delimiter == b.delimiter && a.ch == b.ch && a.span == b.span &&
-         a.span_open == b.span_open && a.span_close == b.span_close &&
-         a.group_len == b.group_len && a.text == b.text;
+         a.span_open == b.span_open && a.span_close == b.span_close && a.group_len == b.group_len &&
+         a.text == b.text;
 }
 
 // Marks the output tokens that may travel as Clone records: a leaf equal to

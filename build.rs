@@ -1,0 +1,180 @@
+//! Compiles the C++ core into a static library and links it into the plug-in.
+
+use std::env;
+use std::ffi::OsString;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::sync::Mutex;
+use std::thread;
+
+fn main() {
+    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let src_dir = root.join("cpp/src");
+
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=cpp/src");
+    println!("cargo:rerun-if-changed=cpp/include");
+    for var in ["CXX", "CXXFLAGS", "AR"] {
+        println!("cargo:rerun-if-env-changed={var}");
+    }
+
+    let mut sources = Vec::new();
+    collect_sources(&src_dir, &mut sources);
+    sources.sort();
+
+    let compiler = Compiler::from_env(&root);
+    let obj_dir = out_dir.join("obj");
+    let objects: Vec<PathBuf> = sources
+        .iter()
+        .map(|source| {
+            let relative = source.strip_prefix(&src_dir).expect("source under cpp/src");
+            obj_dir.join(relative).with_extension("o")
+        })
+        .collect();
+
+    let failures = compile_all(&compiler, &sources, &objects);
+    if !failures.is_empty() {
+        for failure in &failures {
+            eprintln!("{failure}");
+        }
+        panic!(
+            "nullwipe-derive: the C++ compiler `{}` failed on {} of {} files (set CXX to a C++20 compiler)",
+            compiler.program.to_string_lossy(),
+            failures.len(),
+            sources.len()
+        );
+    }
+
+    let archive = out_dir.join("libnullwipe_core.a");
+    archive_objects(&archive, &objects);
+    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-lib=static=nullwipe_core");
+    println!("cargo:rustc-link-lib=dylib=stdc++");
+}
+
+fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) {
+    let entries = fs::read_dir(dir)
+        .unwrap_or_else(|e| panic!("nullwipe-derive: cannot read {}: {e}", dir.display()));
+    for entry in entries {
+        let path = entry.expect("directory entry").path();
+        if path.is_dir() {
+            collect_sources(&path, sources);
+        } else if path.extension().map_or(false, |ext| ext == "cpp") {
+            sources.push(path);
+        }
+    }
+}
+
+struct Compiler {
+    program: OsString,
+    args: Vec<OsString>,
+}
+
+impl Compiler {
+    fn from_env(root: &Path) -> Self {
+        let program = env::var_os("CXX")
+            .filter(|cxx| !cxx.is_empty())
+            .unwrap_or_else(|| "c++".into());
+        // The core is always optimised: the plug-in runs inside every build
+        // of its users, debug builds included. User flags come last so that
+        // they can override ours.
+        let mut args: Vec<OsString> = ["-std=c++20", "-O2", "-fPIC"]
+            .iter()
+            .map(OsString::from)
+            .collect();
+        args.push(include_flag(&root.join("cpp/include")));
+        args.push(include_flag(&root.join("cpp/src")));
+        if let Ok(flags) = env::var("CXXFLAGS") {
+            args.extend(flags.split_whitespace().map(OsString::from));
+        }
+        Compiler { program, args }
+    }
+
+    fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
+        if let Some(parent) = object.parent() {
+            fs::create_dir_all(parent).map_err(|e| format!("{}: {e}", parent.display()))?;
+        }
+        let output = Command::new(&self.program)
+            .args(&self.args)
+            .arg("-c")
+            .arg(source)
+            .arg("-o")
+            .arg(object)
+            .output()
+            .map_err(|e| {
+                format!(
+                    "nullwipe-derive: cannot run the C++ compiler `{}`: {e} (set CXX to a C++20 compiler)",
+                    self.program.to_string_lossy()
+                )
+            })?;
+        if output.status.success() {
+            Ok(())
+        } else {
+            Err(format!(
+                "{} failed on {} ({}):\n{}",
+                self.program.to_string_lossy(),
+                source.display(),
+                output.status,
+                String::from_utf8_lossy(&output.stderr)
+            ))
+        }
+    }
+}
+
+fn include_flag(dir: &Path) -> OsString {
+    let mut flag = OsString::from("-I");
+    flag.push(dir);
+    flag
+}
+
+/// Compiles every translation unit, as many at a time as there are cores.
+fn compile_all(compiler: &Compiler, sources: &[PathBuf], objects: &[PathBuf]) -> Vec<String> {
+    let next = AtomicUsize::new(0);
+    let failures = Mutex::new(Vec::new());
+    let workers = thread::available_parallelism()
+        .map_or(1, |n| n.get())
+        .min(sources.len())
+        .max(1);
+    thread::scope(|scope| {
+        for _ in 0..workers {
+            scope.spawn(|| loop {
+                let index = next.fetch_add(1, Ordering::Relaxed);
+                if index >= sources.len() {
+                    break;
+                }
+                if let Err(failure) = compiler.compile(&sources[index], &objects[index]) {
+                    failures.lock().expect("failure list").push(failure);
+                }
+            });
+        }
+    });
+    failures.into_inner().expect("failure list")
+}
+
+fn archive_objects(archive: &Path, objects: &[PathBuf]) {
+    let ar = env::var_os("AR")
+        .filter(|ar| !ar.is_empty())
+        .unwrap_or_else(|| "ar".into());
+    // `ar` adds to an existing archive: start from nothing so that removed
+    // sources do not linger.
+    let _ = fs::remove_file(archive);
+    let status = Command::new(&ar)
+        .arg("crs")
+        .arg(archive)
+        .args(objects)
+        .status()
+        .unwrap_or_else(|e| {
+            panic!(
+                "nullwipe-derive: cannot run the archiver `{}`: {e} (set AR)",
+                ar.to_string_lossy()
+            )
+        });
+    assert!(
+        status.success(),
+        "nullwipe-derive: the archiver `{}` failed ({status})",
+        ar.to_string_lossy()
+    );
+}

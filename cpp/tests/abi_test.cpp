@@ -1,0 +1,225 @@
+#include "nullwipe/abi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "abi/wire.hpp"
+
+namespace nw::wire {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Writes records the way the bridge does.
+class Buffer {
+ public:
+  Buffer& ident(std::string_view text, std::uint32_t span, bool raw = false) {
+    tag(Tag::Ident).byte(raw ? 1 : 0).u32(span);
+    return text_of(text);
+  }
+  Buffer& punct(char ch, bool joint, std::uint32_t span) {
+    return tag(Tag::Punct).byte(static_cast<std::uint8_t>(ch)).byte(joint ? 1 : 0).u32(span);
+  }
+  Buffer& literal(std::string_view text, std::uint32_t span) {
+    tag(Tag::Literal).u32(span);
+    return text_of(text);
+  }
+  // A group of the input takes three spans in a row; one the core writes
+  // has the call-site span throughout.
+  Buffer& open(std::uint8_t delimiter, std::uint32_t span) {
+    const std::uint32_t next = span == kCallSite ? 0 : 1;
+    return tag(Tag::Open).byte(delimiter).u32(span).u32(span + next).u32(span + 2 * next);
+  }
+  Buffer& close() { return tag(Tag::Close); }
+  Buffer& clone(std::uint32_t origin) { return tag(Tag::Clone).u32(origin); }
+  Buffer& byte(std::uint8_t value) {
+    bytes.push_back(value);
+    return *this;
+  }
+  Buffer& u32(std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    return *this;
+  }
+
+  Bytes bytes;
+
+ private:
+  Buffer& tag(Tag tag) { return byte(static_cast<std::uint8_t>(tag)); }
+  Buffer& text_of(std::string_view text) {
+    u32(static_cast<std::uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return *this;
+  }
+};
+
+// `struct r#S<'a> { f: ⟦u8⟧ }` with spans numbered as the bridge numbers
+// them.
+Buffer sample_item() {
+  Buffer b;
+  b.ident("struct", 1).ident("S", 2, true).punct('<', false, 3).punct('\'', true, 4);
+  b.ident("a", 5).punct('>', false, 6).open(1, 7).ident("f", 10).punct(':', false, 11);
+  b.open(3, 12).ident("u8", 15).close().literal("b\"\\xff\"", 16).close();
+  return b;
+}
+
+TEST(WireTest, DecodesTokensWithOriginsAndGroupLengths) {
+  const TokenStream ts = decode(sample_item().bytes);
+  EXPECT_EQ(to_text(ts), "struct r#S < 'a > { f : ⟦ u8 ⟧ b\"\\xff\" }");
+  const auto& t = ts.tokens();
+  ASSERT_EQ(t.size(), 14u);
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].origin, i);
+  EXPECT_EQ(t[6].group_len, 8u);
+  EXPECT_EQ(t[13].group_len, 8u);
+  EXPECT_EQ(t[13].span, 9u);  // a group's close carries the closing span
+  EXPECT_EQ(t[9].group_len, 3u);
+  EXPECT_EQ(t[9].delimiter, Delimiter::None);
+  EXPECT_EQ(t[6].span_open, 8u);
+  EXPECT_TRUE(t[1].raw);
+  EXPECT_EQ(t[3].spacing, Spacing::Joint);
+}
+
+TEST(WireTest, EncodesWhatItDecoded) {
+  const Bytes bytes = sample_item().bytes;
+  EXPECT_EQ(encode(decode(bytes)), bytes);
+}
+
+TEST(WireTest, RejectsMalformedBuffers) {
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"unknown tag", Buffer().byte(9).bytes},
+      {"truncated span", Buffer().byte(0).byte(0).byte(1).bytes},
+      {"text longer than the buffer", Buffer().byte(2).u32(0).u32(50).byte('1').bytes},
+      {"empty identifier", Buffer().ident("", 1).bytes},
+      {"identifier flags", Buffer().byte(0).byte(2).u32(1).u32(1).byte('x').bytes},
+      {"not UTF-8", Buffer().ident("\xC3\x28", 1).bytes},
+      {"overlong UTF-8", Buffer().literal("\xC0\xAF", 1).bytes},
+      {"surrogate", Buffer().ident("\xED\xA0\x80", 1).bytes},
+      {"letter as punctuation", Buffer().punct('a', false, 1).bytes},
+      {"nul as punctuation", Buffer().punct('\0', false, 1).bytes},
+      {"spacing", Buffer().byte(1).byte('+').byte(2).u32(1).bytes},
+      {"delimiter", Buffer().open(4, 1).close().bytes},
+      {"close without open", Buffer().ident("x", 1).close().bytes},
+      {"group left open", Buffer().open(0, 1).open(1, 4).close().bytes},
+      {"clone in the input", Buffer().clone(0).bytes},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(decode(c.bytes), WireError) << c.name;
+  }
+}
+
+// Whatever the damage, the decoder either rejects the buffer or accepts one
+// that encodes back to the same bytes.
+TEST(WireTest, DamagedBuffersAreRejectedOrExact) {
+  const Bytes original = sample_item().bytes;
+  std::mt19937 random(12345);
+  for (int round = 0; round < 20000; ++round) {
+    Bytes bytes = original;
+    const int edits = 1 + static_cast<int>(random() % 3);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = static_cast<std::uint8_t>(random());
+          break;
+        case 1:
+          bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        default:
+          bytes.resize(at);
+          break;
+      }
+      if (bytes.empty()) break;
+    }
+    try {
+      EXPECT_EQ(encode(decode(bytes)), bytes);
+    } catch (const WireError&) {
+    }
+  }
+}
+
+TEST(WireTest, UnchangedTreesTravelAsClones) {
+  const TokenStream input = decode(sample_item().bytes);
+  EXPECT_EQ(encode(input, &input),
+            Buffer().clone(0).clone(1).clone(2).clone(3).clone(4).clone(5).clone(6).bytes);
+}
+
+TEST(WireTest, ChangedGroupIsWrittenOutWithItsUnchangedParts) {
+  const TokenStream input = decode(sample_item().bytes);
+  std::vector<Token> tokens = input.tokens();
+  tokens[10].text = "u16";  // inside the invisible group inside the braces
+  const TokenStream output = TokenStream::from_tokens(tokens);
+  Buffer expected;
+  expected.clone(0).clone(1).clone(2).clone(3).clone(4).clone(5);
+  expected.open(1, 7).clone(7).clone(8).open(3, 12).ident("u16", 15).close().clone(12).close();
+  EXPECT_EQ(encode(output, &input), expected.bytes);
+}
+
+TEST(WireTest, OnlyExactCopiesAreCloned) {
+  const TokenStream input = decode(sample_item().bytes);
+  // A group copied elsewhere is still the input's tree.
+  TokenStream moved;
+  moved.ident("x");
+  moved.append(TokenRange{&input.tokens()[9], &input.tokens()[12]});
+  EXPECT_EQ(encode(moved, &input), Buffer().ident("x", 0).clone(9).bytes);
+
+  // A respanned token is not.
+  std::vector<Token> tokens = input.tokens();
+  tokens[0].span = kCallSite;
+  tokens[3].spacing = Spacing::Alone;
+  const TokenStream changed = TokenStream::from_tokens({tokens[0], tokens[3], tokens[1]});
+  EXPECT_EQ(encode(changed, &input),
+            Buffer().ident("struct", 0).punct('\'', false, 4).clone(1).bytes);
+
+  // Tokens of a group that come from different places: the group is
+  // rebuilt, each leaf still cloned.
+  TokenStream mixed;
+  {
+    GroupWriter group(mixed, Delimiter::Parenthesis);
+    mixed.push(input.tokens()[4]);
+    mixed.push(input.tokens()[1]);
+  }
+  EXPECT_EQ(encode(mixed, &input), Buffer().open(0, 0).clone(4).clone(1).close().bytes);
+}
+
+std::string failure_text(const nw_reply& reply) {
+  EXPECT_EQ(reply.status, NW_FAILURE);
+  return std::string(reinterpret_cast<const char*>(reply.data), reply.len);
+}
+
+TEST(AbiTest, ReportsMalformedInputAsInternalError) {
+  const Bytes bytes = Buffer().open(0, 1).bytes;
+  const nw_reply reply = nw_expand(NW_DERIVE_NULLWIPE, bytes.data(), bytes.size(), {});
+  EXPECT_EQ(failure_text(reply),
+            "nullwipe-derive internal error: malformed token buffer from the bridge: group left "
+            "open at byte 14");
+  nw_reply_free(reply);
+}
+
+TEST(AbiTest, ReportsUnknownCodesAsInternalErrors) {
+  const Bytes bytes = sample_item().bytes;
+  nw_reply reply = nw_expand(7, bytes.data(), bytes.size(), {});
+  EXPECT_EQ(failure_text(reply), "nullwipe-derive internal error: unknown derive 7");
+  nw_reply_free(reply);
+  reply = nw_probe(-1, bytes.data(), bytes.size(), {});
+  EXPECT_EQ(failure_text(reply), "nullwipe-derive internal error: unknown probe operation -1");
+  nw_reply_free(reply);
+}
+
+TEST(AbiTest, RoundtripProbeGivesTheInputBack) {
+  const Bytes bytes = sample_item().bytes;
+  const nw_reply reply =
+      nw_probe(static_cast<std::int32_t>(ProbeOp::Roundtrip), bytes.data(), bytes.size(), {});
+  ASSERT_EQ(reply.status, NW_OK);
+  EXPECT_EQ(Bytes(reply.data, reply.data + reply.len), bytes);
+  nw_reply_free(reply);
+}
+
+}  // namespace
+}  // namespace nw::wire
