@@ -2,9 +2,15 @@
 // blocks.
 //
 // Like the item-level nodes of syntax.hpp, every node records the tokens it
-// was parsed from and prints as them.
+// was parsed from and prints as them. These nodes share one shape: a kind,
+// the tokens that name the operator or keyword (`+`, `as`, `..=`, `&mut`...)
+// and the node's children in source order. The visitor's default walk and the
+// renderings go through the children, so a walk reaches every path, type,
+// attribute and nested node in the order the source gives them.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -12,28 +18,152 @@
 
 namespace nw::syntax {
 
-// A literal, `true` and `false` included.
-struct ExprLit {
-  const Token* lit = nullptr;
+// A path as an expression or pattern writes it, possibly qualified:
+// `a::b::<T>`, `<X as Tr>::f`, `<X>::f`. With a qualified self, `path` holds
+// the trait's segments followed by the associated ones, as in TypePath.
+struct QPath {
+  std::optional<QSelf> qself;
+  Path path;
+  TokenRange tokens;
 };
-// Tokens held as they are, not yet given a tree.
-struct ExprVerbatim {};
+
+// A child of an expression, pattern, statement, block or item, in source
+// order.
+using Child = std::variant<Ptr<Expr>, Ptr<Pat>, Ptr<Type>, Ptr<Stmt>, Ptr<Block>, Ptr<Item>,
+                           Attribute, QPath, Macro, Visibility, Generics, Lifetime, TypeParamBound,
+                           GenericArgument, BoundLifetimes, Field, Variant>;
+
+enum class ExprKind : std::uint8_t {
+  Lit,         // `1`, `"s"`, `true`
+  Path,        // children: QPath
+  Unary,       // `-x`, `!x`, `*x`; op: the operator
+  Reference,   // `&x`, `&mut x`, `&raw const x`; op: the operator tokens
+  Binary,      // op: the operator (`+`, `&&`, `<<`...)
+  Assign,      // `a = b`, `a += b`; op: the operator
+  Cast,        // `x as T`
+  Range,       // `a..b`, `..`, `a..=b`; op: `..` / `..=` / `...`
+  Call,        // callee, then the arguments
+  MethodCall,  // receiver, then the turbofish arguments, then the arguments; member: name
+  Field,       // `x.f`, `x.0`; member: the field name or index
+  Index,       // `x[i]`
+  Try,         // `x?`
+  Await,       // `x.await`
+  Block,       // `{...}`, `'a: {...}`; op: the label, when present
+  Unsafe,      // `unsafe {...}`
+  ConstBlock,  // `const {...}`
+  Async,       // `async {...}`, `async move {...}`
+  Loop,        // `loop {...}`; op: the label, when present
+  While,       // `while c {...}`; condition, body
+  For,         // `for p in e {...}`; pattern, iterator, body
+  If,          // condition, then-block, optional else expression
+  Let,         // `let p = e` in a condition
+  Match,       // scrutinee, then the arms
+  Arm,         // attributes, pattern, guard, body; op: the guard's `if`, when present
+  Closure,     // binder, arguments, return type, body
+  Struct,      // `S { a: 1, b, ..base }`; path, fields (FieldValue), base
+  FieldValue,  // `a: 1` or shorthand `a`; member: the field name
+  Tuple,       // `(a, b)`, `()`
+  Array,       // `[a, b]`
+  Repeat,      // `[x; n]`
+  Paren,       // `(x)`
+  Group,       // an expression in an invisible group
+  Macro,       // `m!(...)`; children: Macro
+  Return,      // optional value
+  Break,       // optional label (op), optional value
+  Continue,    // optional label (op)
+  Yield,       // optional value
+  Become,      // value
+  Infer,       // `_`
+};
+
+enum class PatKind : std::uint8_t {
+  Lit,          // `1`, `-1`, `"s"`, `true`
+  Range,        // `a..=b`, `a..`, `..=b`, `a...b`; op: the range operator
+  Ident,        // `x`, `ref mut x`, `x @ p`; member: the name
+  Wild,         // `_`
+  Rest,         // `..`
+  Tuple,        // `(a, b)`
+  Slice,        // `[a, b]`
+  Struct,       // path, then the fields (FieldPat), op: `..` when present
+  FieldPat,     // `a: p` or shorthand `ref mut a`; member: the field name
+  TupleStruct,  // path, then the elements
+  Path,         // `A::B`, `<X as Tr>::C`
+  Reference,    // `&p`, `&mut p`
+  Or,           // `a | b`
+  Macro,        // `m!(...)`
+  Paren,        // `(p)`
+  Group,        // a pattern in an invisible group
+  Box,          // `box p`
+  ConstBlock,   // `const {...}`
+  Type,         // `p: T`, as in `let` and closure or function arguments
+};
+
+enum class StmtKind : std::uint8_t {
+  Local,  // `let p: T = e else {...};`
+  Item,
+  Expr,   // an expression, with its `;` when present (`semi`)
+  Macro,  // a macro invocation standing as a statement
+  Empty,  // `;`
+};
+
+enum class ItemKind : std::uint8_t {
+  Fn,
+  Struct,
+  Enum,
+  Union,
+  Const,
+  Static,
+  Type,
+  Trait,
+  TraitAlias,
+  Impl,
+  Use,
+  Mod,
+  ForeignMod,  // `extern "C" {...}`
+  ExternCrate,
+  Macro,      // an item macro invocation, `macro_rules!` included
+  SelfParam,  // `self`, `&'a mut self`, `self: T` of a function's arguments
+  Variadic,   // `...` of a foreign function's arguments
+};
 
 struct Expr {
-  std::variant<ExprLit, ExprVerbatim> node;
+  ExprKind kind = ExprKind::Lit;
+  const Token* lit = nullptr;  // Lit: the literal token (`true`/`false` too)
+  TokenRange op;
+  // Field, FieldValue, MethodCall: the member name or tuple index. A tuple
+  // index written `x.0.1` arrives as one float literal and is split here.
+  std::string member;
+  std::vector<Child> children;
   TokenRange tokens;
 };
 
 struct Pat {
+  PatKind kind = PatKind::Wild;
+  const Token* lit = nullptr;  // Lit: the literal token (after any `-`)
+  TokenRange op;
+  std::string member;  // Ident, FieldPat: the name
+  bool by_ref = false;
+  bool mut = false;
+  std::vector<Child> children;
   TokenRange tokens;
 };
+
 struct Stmt {
+  StmtKind kind = StmtKind::Empty;
+  const Token* semi = nullptr;
+  std::vector<Child> children;
   TokenRange tokens;
 };
+
 struct Block {
-  TokenRange tokens;
+  std::vector<Child> children;  // inner attributes, then the statements
+  TokenRange tokens;            // the braces included
 };
+
 struct Item {
+  ItemKind kind = ItemKind::Fn;
+  const Token* ident = nullptr;  // the declared name, when the item has one
+  std::vector<Child> children;
   TokenRange tokens;
 };
 
@@ -44,7 +174,17 @@ Ptr<Expr> parse_expr(ParseStream& input);
 // negative literal, a block, or a path.
 Ptr<Expr> parse_const_argument(ParseStream& input);
 
+// Grammar pieces.
+Ptr<Pat> parse_pat(ParseStream& input);  // a top-level pattern: or-patterns, leading `|`
+Ptr<Block> parse_block(ParseStream& input);
+Ptr<Stmt> parse_stmt(ParseStream& input);
+Ptr<Item> parse_item(ParseStream& input);
+
 // The literal token when the expression is a literal expression, else null.
 const Token* expr_literal(const Expr& expr);
+
+// A compact structural form for tests: `(+ a (* b c))`; leaves print as
+// their tokens.
+std::string render_structure(const Expr& node);
 
 }  // namespace nw::syntax

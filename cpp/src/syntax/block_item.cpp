@@ -1,0 +1,500 @@
+// Items declared inside blocks, and the associated and foreign items they
+// hold.
+#include <memory>
+
+#include "nullwipe/stack_guard.hpp"
+#include "syntax/expr_internal.hpp"
+
+namespace nw::syntax {
+namespace detail {
+namespace {
+
+bool is_fn_qualifier_run(const ParseStream& input, std::size_t n) {
+  // `const`, `async`, `unsafe`, `safe`, `extern "abi"` in this order, then `fn`.
+  for (std::string_view word : {"const", "async", "unsafe", "safe"}) {
+    if (input.peek_ident(word, n)) ++n;
+  }
+  if (input.peek_ident("extern", n)) {
+    ++n;
+    const Token* abi = input.peek(n);
+    if (abi != nullptr && abi->kind == TokenKind::Literal) ++n;
+  }
+  return input.peek_ident("fn", n);
+}
+
+Generics generics_if_any(ParseStream& input) {
+  return input.peek_punct('<') ? parse_generics(input) : Generics{};
+}
+
+void where_into(ParseStream& input, Generics& generics) {
+  if (input.peek_ident("where")) generics.where_clause = parse_where_clause(input);
+}
+
+void push_bounds(std::vector<Child>& out, const Punctuated<TypeParamBound>& bounds) {
+  for (const auto& pair : bounds.pairs) out.push_back(pair.value);
+}
+
+// One argument of a function: `self` in its forms, `...`, or `pat: Type`.
+Child fn_arg(ParseStream& input) {
+  const Token* start = input.position();
+  std::vector<Attribute> attrs = parse_outer_attributes(input);
+  const Token* arg_start = input.position();
+  std::size_t n = 0;
+  if (input.peek_punct('&')) {
+    ++n;
+    if (input.peek_lifetime(n)) n += 2;
+  }
+  if (input.peek_ident("mut", n)) ++n;
+  if (input.peek_ident("self", n) && !colon2_at(input, n + 1)) {
+    auto item = std::make_shared<Item>();
+    item->kind = ItemKind::SelfParam;
+    push_attrs(item->children, std::move(attrs));
+    if (input.peek_punct('&')) {
+      input.next();
+      if (input.peek_lifetime()) item->children.push_back(parse_lifetime(input));
+    }
+    if (input.peek_ident("mut")) input.next();
+    item->ident = input.next();
+    if (input.peek_punct(':')) {
+      input.next();
+      item->children.push_back(parse_type(input));
+    }
+    item->tokens = input.since(start);
+    return Ptr<Item>(item);
+  }
+  auto variadic = [&](std::vector<Child> children) {
+    auto item = std::make_shared<Item>();
+    item->kind = ItemKind::Variadic;
+    item->children = std::move(children);
+    input.expect_punct_seq("...");
+    item->tokens = input.since(start);
+    return Ptr<Item>(item);
+  };
+  std::vector<Child> children;
+  push_attrs(children, std::move(attrs));
+  if (input.peek_punct_seq("...")) return variadic(std::move(children));
+  (void)arg_start;
+  Ptr<Pat> pat = parse_pat_no_top(input);
+  input.expect_punct(':');
+  children.push_back(pat);
+  if (input.peek_punct_seq("...")) return variadic(std::move(children));
+  auto typed = std::make_shared<Pat>();
+  typed->kind = PatKind::Type;
+  typed->children = std::move(children);
+  typed->children.push_back(parse_type(input));
+  typed->tokens = input.since(start);
+  return Ptr<Pat>(typed);
+}
+
+void fn_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Fn;
+  while (!input.peek_ident("fn")) {
+    if (input.peek_ident("extern")) {
+      input.next();
+      const Token* abi = input.peek();
+      if (abi != nullptr && abi->kind == TokenKind::Literal) input.next();
+    } else {
+      input.next();  // const, async, unsafe, safe
+    }
+  }
+  input.next();
+  item.ident = input.expect_ident();
+  Generics generics = generics_if_any(input);
+  const Token* open = input.expect_group(Delimiter::Parenthesis);
+  std::vector<Child> args;
+  {
+    ParseStream inner = input.group(open);
+    while (!inner.at_end()) {
+      args.push_back(fn_arg(inner));
+      if (inner.at_end()) break;
+      inner.expect_punct(',');
+    }
+    inner.expect_end();
+  }
+  Ptr<Type> output;
+  if (input.peek_punct_seq("->")) {
+    input.next();
+    input.next();
+    output = parse_type(input);
+  }
+  where_into(input, generics);
+  item.children.push_back(std::move(generics));
+  for (Child& arg : args) item.children.push_back(std::move(arg));
+  if (output) item.children.push_back(output);
+  if (input.peek_punct(';')) {
+    input.next();
+  } else {
+    item.children.push_back(parse_block_in(input));
+  }
+}
+
+void push_fields(std::vector<Child>& out, const Fields& fields) {
+  for (const auto& pair : fields.fields.pairs) out.push_back(pair.value);
+}
+
+void struct_item(ParseStream& input, Item& item) {
+  bool is_union = input.peek_ident("union");
+  item.kind = is_union ? ItemKind::Union : ItemKind::Struct;
+  input.next();
+  item.ident = input.expect_ident();
+  Generics generics = generics_if_any(input);
+  where_into(input, generics);
+  Fields fields;
+  if (input.peek_group(Delimiter::Brace)) {
+    fields = parse_named_fields(input);
+  } else if (!is_union && input.peek_group(Delimiter::Parenthesis)) {
+    fields = parse_unnamed_fields(input);
+    where_into(input, generics);
+    input.expect_punct(';');
+  } else if (!is_union) {
+    input.expect_punct(';');
+  } else {
+    input.fail("expected `{`");
+  }
+  item.children.push_back(std::move(generics));
+  push_fields(item.children, fields);
+}
+
+void enum_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Enum;
+  input.next();
+  item.ident = input.expect_ident();
+  Generics generics = generics_if_any(input);
+  where_into(input, generics);
+  item.children.push_back(std::move(generics));
+  ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
+  while (!inner.at_end()) {
+    const Token* start = inner.position();
+    Variant variant;
+    variant.attrs = parse_outer_attributes(inner);
+    parse_visibility(inner);
+    variant.ident = inner.expect_ident();
+    if (inner.peek_group(Delimiter::Brace)) {
+      variant.fields = parse_named_fields(inner);
+    } else if (inner.peek_group(Delimiter::Parenthesis)) {
+      variant.fields = parse_unnamed_fields(inner);
+    }
+    if (inner.peek_punct('=')) {
+      variant.eq = inner.next();
+      variant.discriminant = parse_expr_in(inner, {});
+    }
+    variant.tokens = inner.since(start);
+    item.children.push_back(std::move(variant));
+    if (inner.at_end()) break;
+    inner.expect_punct(',');
+  }
+  inner.expect_end();
+}
+
+// `const X: T = e;`, `static mut X: T = e;`; the value may be left out in
+// traits and extern blocks.
+void const_item(ParseStream& input, Item& item) {
+  item.kind = input.peek_ident("static") ? ItemKind::Static : ItemKind::Const;
+  input.next();
+  if (item.kind == ItemKind::Static && input.peek_ident("mut")) input.next();
+  item.ident = input.peek_ident("_") ? input.next() : input.expect_ident();
+  Generics generics = generics_if_any(input);
+  input.expect_punct(':');
+  Ptr<Type> ty = parse_type(input);
+  Ptr<Expr> value;
+  if (input.peek_punct('=')) {
+    input.next();
+    value = parse_expr_in(input, {});
+  }
+  where_into(input, generics);
+  input.expect_punct(';');
+  item.children.push_back(std::move(generics));
+  item.children.push_back(ty);
+  if (value) item.children.push_back(value);
+}
+
+void type_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Type;
+  input.next();
+  item.ident = input.expect_ident();
+  Generics generics = generics_if_any(input);
+  std::vector<Child> rest;
+  if (input.peek_punct(':')) {
+    input.next();
+    push_bounds(rest, parse_bounds(input, true));
+  }
+  where_into(input, generics);
+  if (input.peek_punct('=')) {
+    input.next();
+    rest.push_back(parse_type(input));
+  }
+  where_into(input, generics);
+  input.expect_punct(';');
+  item.children.push_back(std::move(generics));
+  for (Child& child : rest) item.children.push_back(std::move(child));
+}
+
+void trait_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Trait;
+  while (!input.peek_ident("trait")) input.next();  // unsafe, auto
+  input.next();
+  item.ident = input.expect_ident();
+  Generics generics = generics_if_any(input);
+  std::vector<Child> rest;
+  if (input.peek_punct('=')) {
+    item.kind = ItemKind::TraitAlias;
+    input.next();
+    push_bounds(rest, parse_bounds(input, true));
+    where_into(input, generics);
+    input.expect_punct(';');
+  } else {
+    if (input.peek_punct(':')) {
+      input.next();
+      push_bounds(rest, parse_bounds(input, true));
+    }
+    where_into(input, generics);
+    ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
+    parse_item_list(inner, rest);
+  }
+  item.children.push_back(std::move(generics));
+  for (Child& child : rest) item.children.push_back(std::move(child));
+}
+
+void impl_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Impl;
+  while (!input.peek_ident("impl")) input.next();  // unsafe
+  input.next();
+  Generics generics = generics_if_any(input);
+  if (input.peek_ident("const")) input.next();
+  std::optional<QPath> trait;
+  Ptr<Type> self_ty;
+  if (input.peek_punct('!')) {
+    input.next();
+    const Token* start = input.position();
+    trait = QPath{std::nullopt, parse_path(input, false), {}};
+    trait->tokens = input.since(start);
+    input.expect_keyword("for");
+    self_ty = parse_type(input);
+  } else {
+    const Token* start = input.position();
+    Ptr<Type> first = parse_type(input);
+    if (input.peek_ident("for")) {
+      const auto* path = std::get_if<TypePath>(&first->node);
+      if (path == nullptr || path->qself) input.fail_at(start, "expected a trait path");
+      trait = QPath{std::nullopt, path->path, input.since(start)};
+      input.next();
+      self_ty = parse_type(input);
+    } else {
+      self_ty = first;
+    }
+  }
+  where_into(input, generics);
+  item.children.push_back(std::move(generics));
+  if (trait) item.children.push_back(std::move(*trait));
+  item.children.push_back(self_ty);
+  ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
+  parse_item_list(inner, item.children);
+}
+
+void use_tree(ParseStream& input) {
+  check_stack();
+  if (input.peek_punct_seq("::")) input.expect_punct_seq("::");
+  while (true) {
+    if (input.peek_punct('*')) {
+      input.next();
+      return;
+    }
+    if (input.peek_group(Delimiter::Brace)) {
+      ParseStream inner = input.group(input.next());
+      while (!inner.at_end()) {
+        use_tree(inner);
+        if (inner.at_end()) break;
+        inner.expect_punct(',');
+      }
+      inner.expect_end();
+      return;
+    }
+    const Token* name = input.peek();
+    if (name != nullptr && name->kind == TokenKind::Ident &&
+        (name->is_ident("self") || name->is_ident("super") || name->is_ident("crate") ||
+         name->is_ident("Self"))) {
+      input.next();
+    } else {
+      input.expect_ident();
+    }
+    if (!input.peek_punct_seq("::")) break;
+    input.expect_punct_seq("::");
+  }
+  if (input.peek_ident("as")) {
+    input.next();
+    if (input.peek_ident("_")) {
+      input.next();
+    } else {
+      input.expect_ident();
+    }
+  }
+}
+
+void macro_rules_item(ParseStream& input, Item& item) {
+  item.kind = ItemKind::Macro;
+  const Token* start = input.position();
+  QPath path{std::nullopt, parse_path(input, false), {}};
+  path.tokens = input.since(start);
+  item.children.push_back(std::move(path));
+  input.expect_punct('!');
+  item.ident = input.expect_ident();
+  bool brace = input.peek_group(Delimiter::Brace);
+  if (!brace && !input.peek_group(Delimiter::Parenthesis) &&
+      !input.peek_group(Delimiter::Bracket)) {
+    input.fail("expected `{`, `(` or `[`");
+  }
+  input.next();
+  if (!brace) input.expect_punct(';');
+}
+
+bool peek_macro_item(const ParseStream& input) {
+  std::size_t n = 0;
+  if (colon2_at(input, 0)) n = 2;
+  while (input.peek_any_ident(n)) {
+    if (input.peek_punct('!', n + 1)) return true;
+    if (!colon2_at(input, n + 1)) return false;
+    n += 3;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool peek_item(const ParseStream& input) {
+  const Token* next = input.peek();
+  if (next == nullptr || next->kind != TokenKind::Ident || next->raw) return false;
+  const std::string& word = next->text;
+  if (word == "pub" || word == "fn" || word == "struct" || word == "enum" || word == "type" ||
+      word == "trait" || word == "impl" || word == "mod" || word == "use" || word == "extern") {
+    return true;
+  }
+  if (word == "macro_rules") return input.peek_punct('!', 1);
+  if (word == "union" || word == "auto") {
+    const Token* after = input.peek(1);
+    return after != nullptr && after->kind == TokenKind::Ident && !is_reserved(*after) &&
+           (word == "union" || after->is_ident("trait"));
+  }
+  if (word == "static") {
+    return input.peek_ident("mut", 1) || (input.peek_any_ident(1) && !input.peek_ident("move", 1));
+  }
+  if (word == "const") {
+    if (is_fn_qualifier_run(input, 0)) return true;
+    return input.peek_ident("_", 1) || (input.peek_any_ident(1) && !is_reserved(*input.peek(1)) &&
+                                        !input.peek_ident("move", 1));
+  }
+  if (word == "unsafe") {
+    return is_fn_qualifier_run(input, 0) || input.peek_ident("impl", 1) ||
+           input.peek_ident("trait", 1) || input.peek_ident("auto", 1) ||
+           input.peek_ident("extern", 1) || input.peek_ident("mod", 1);
+  }
+  if (word == "async" || word == "safe") return is_fn_qualifier_run(input, 0);
+  return false;
+}
+
+Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs) {
+  check_stack();
+  const Token* start = attrs.empty() ? input.position() : attrs.front().tokens.begin;
+  auto item = std::make_shared<Item>();
+  push_attrs(item->children, std::move(attrs));
+  Visibility vis = parse_visibility(input);
+  item->children.push_back(std::move(vis));
+  if (input.peek_ident("default") && input.peek_any_ident(1)) input.next();
+
+  if (is_fn_qualifier_run(input, 0)) {
+    fn_item(input, *item);
+  } else if (input.peek_ident("struct") || input.peek_ident("union")) {
+    struct_item(input, *item);
+  } else if (input.peek_ident("enum")) {
+    enum_item(input, *item);
+  } else if (input.peek_ident("const") || input.peek_ident("static") ||
+             ((input.peek_ident("safe") || input.peek_ident("unsafe")) &&
+              input.peek_ident("static", 1))) {
+    if (!input.peek_ident("const") && !input.peek_ident("static")) input.next();
+    const_item(input, *item);
+  } else if (input.peek_ident("type")) {
+    type_item(input, *item);
+  } else if (input.peek_ident("trait") || input.peek_ident("auto") ||
+             (input.peek_ident("unsafe") &&
+              (input.peek_ident("trait", 1) || input.peek_ident("auto", 1)))) {
+    trait_item(input, *item);
+  } else if (input.peek_ident("impl") ||
+             (input.peek_ident("unsafe") && input.peek_ident("impl", 1))) {
+    impl_item(input, *item);
+  } else if (input.peek_ident("use")) {
+    item->kind = ItemKind::Use;
+    input.next();
+    use_tree(input);
+    input.expect_punct(';');
+  } else if (input.peek_ident("mod") ||
+             (input.peek_ident("unsafe") && input.peek_ident("mod", 1))) {
+    item->kind = ItemKind::Mod;
+    if (input.peek_ident("unsafe")) input.next();
+    input.next();
+    item->ident = input.expect_ident();
+    if (input.peek_punct(';')) {
+      input.next();
+    } else {
+      ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
+      parse_item_list(inner, item->children);
+    }
+  } else if (input.peek_ident("extern") && input.peek_ident("crate", 1)) {
+    item->kind = ItemKind::ExternCrate;
+    input.next();
+    input.next();
+    item->ident = input.peek_ident("self") ? input.next() : input.expect_ident();
+    if (input.peek_ident("as")) {
+      input.next();
+      if (input.peek_ident("_")) {
+        input.next();
+      } else {
+        input.expect_ident();
+      }
+    }
+    input.expect_punct(';');
+  } else if (input.peek_ident("extern") ||
+             (input.peek_ident("unsafe") && input.peek_ident("extern", 1))) {
+    item->kind = ItemKind::ForeignMod;
+    if (input.peek_ident("unsafe")) input.next();
+    input.next();
+    const Token* abi = input.peek();
+    if (abi != nullptr && abi->kind == TokenKind::Literal) input.next();
+    ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
+    parse_item_list(inner, item->children);
+  } else if (input.peek_ident("macro_rules") && input.peek_punct('!', 1)) {
+    macro_rules_item(input, *item);
+  } else if (peek_macro_item(input)) {
+    item->kind = ItemKind::Macro;
+    Path path = parse_path(input, false);
+    Macro mac = parse_macro(input, std::move(path));
+    bool brace = mac.delimiter() == Delimiter::Brace;
+    item->children.push_back(std::move(mac));
+    if (!brace) input.expect_punct(';');
+  } else {
+    input.fail("expected an item");
+  }
+  item->tokens = input.since(start);
+  return item;
+}
+
+void parse_item_list(ParseStream& input, std::vector<Child>& out) {
+  push_attrs(out, parse_inner_attributes(input));
+  while (!input.at_end()) {
+    if (input.peek_punct(';')) {
+      input.next();
+      continue;
+    }
+    std::vector<Attribute> attrs = parse_outer_attributes(input);
+    out.push_back(parse_item_rest(input, std::move(attrs)));
+  }
+}
+
+}  // namespace detail
+
+Ptr<Item> parse_item(ParseStream& input) {
+  return detail::guarded(input, [&] {
+    std::vector<Attribute> attrs = parse_outer_attributes(input);
+    return detail::parse_item_rest(input, std::move(attrs));
+  });
+}
+
+}  // namespace nw::syntax
