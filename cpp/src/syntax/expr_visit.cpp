@@ -2,8 +2,8 @@
 // and items, and their renderings.
 #include <array>
 #include <string>
+#include <string_view>
 
-#include "nullwipe/lex.hpp"
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 
@@ -97,38 +97,25 @@ std::string structure_of_child(const Child& child) {
                     child);
 }
 
+// The kind of a literal, read from how it begins.
+const char* literal_kind(std::string_view text) {
+  auto starts = [&](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; };
+  if (starts("\"") || starts("r\"") || starts("r#")) return "Str";
+  if (starts("b\"") || starts("br")) return "ByteStr";
+  if (starts("c\"") || starts("cr")) return "CStr";
+  if (starts("b'")) return "Byte";
+  if (starts("'")) return "Char";
+  bool hex = starts("0x") || starts("0X");
+  bool is_float = text.find('.') != std::string_view::npos ||
+                  text.find("f32") != std::string_view::npos ||
+                  text.find("f64") != std::string_view::npos ||
+                  (!hex && text.find_first_of("eE") != std::string_view::npos);
+  return is_float ? "Float" : "Int";
+}
+
 std::string debug_lit(const Token& lit) {
   if (lit.kind == TokenKind::Ident) return "Lit::Bool { value: " + lit.text + " }";
-  std::optional<LiteralInfo> info = parse_literal(lit.text);
-  const char* kind = "Verbatim";
-  if (info) {
-    switch (info->kind) {
-      case LiteralKind::Str:
-        kind = "Str";
-        break;
-      case LiteralKind::ByteStr:
-        kind = "ByteStr";
-        break;
-      case LiteralKind::CStr:
-        kind = "CStr";
-        break;
-      case LiteralKind::Char:
-        kind = "Char";
-        break;
-      case LiteralKind::Byte:
-        kind = "Byte";
-        break;
-      case LiteralKind::Int:
-        kind = "Int";
-        break;
-      case LiteralKind::Float:
-        kind = "Float";
-        break;
-      default:
-        break;
-    }
-  }
-  return std::string("Lit::") + kind + " { token: " + lit.text + " }";
+  return std::string("Lit::") + literal_kind(lit.text) + " { token: " + lit.text + " }";
 }
 
 }  // namespace
