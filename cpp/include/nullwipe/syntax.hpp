@@ -535,6 +535,9 @@ template <class Node>
 void print(const Node& node, TokenStream& out) {
   out.append(node.tokens);
 }
+// A derive input prints piece by piece: attributes, visibility, keyword,
+// name, generics, where-clause and data, in the item's order.
+void print(const DeriveInput& node, TokenStream& out);
 
 // ----------------------------------------------------------------------------
 // Visitor. The default of every callback walks the node's children in source

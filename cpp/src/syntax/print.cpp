@@ -87,3 +87,71 @@ void print_where_clause(const Generics& generics, TokenStream& out) {
 }
 
 }  // namespace nw::syntax
+
+namespace nw::syntax {
+
+namespace {
+
+template <class T>
+void print_punctuated(const Punctuated<T>& list, TokenStream& out) {
+  for (const auto& pair : list.pairs) {
+    out.append(pair.value.tokens);
+    push_punct(pair.punct, out);
+  }
+}
+
+void print_fields(const Fields& fields, TokenStream& out) {
+  if (fields.kind == Fields::Kind::Unit) return;
+  GroupWriter group(out, fields.group->delimiter, fields.group->span);
+  print_punctuated(fields.fields, out);
+}
+
+void print_where(const Generics& generics, TokenStream& out) {
+  if (!generics.where_clause) return;
+  out.push(generics.where_clause->where_token);
+  print_punctuated(generics.where_clause->predicates, out);
+}
+
+}  // namespace
+
+void print(const DeriveInput& node, TokenStream& out) {
+  for (const Attribute& attr : node.attrs) out.append(attr.tokens);
+  out.append(node.vis.tokens);
+  const Generics& generics = node.generics;
+  auto head = [&](const Token* keyword) {
+    out.push(*keyword);
+    out.push(*node.ident);
+    if (generics.lt != nullptr) {
+      out.push(*generics.lt);
+      print_punctuated(generics.params, out);
+      out.push(*generics.gt);
+    }
+  };
+  std::visit(
+      [&](const auto& data) {
+        using D = std::decay_t<decltype(data)>;
+        if constexpr (std::is_same_v<D, DataStruct>) {
+          head(data.struct_token);
+          if (data.fields.kind == Fields::Kind::Unnamed) {
+            print_fields(data.fields, out);
+            print_where(generics, out);
+          } else {
+            print_where(generics, out);
+            print_fields(data.fields, out);
+          }
+          if (data.semi != nullptr) out.push(*data.semi);
+        } else if constexpr (std::is_same_v<D, DataEnum>) {
+          head(data.enum_token);
+          print_where(generics, out);
+          GroupWriter group(out, Delimiter::Brace, data.brace->span);
+          print_punctuated(data.variants, out);
+        } else {
+          head(data.union_token);
+          print_where(generics, out);
+          print_fields(data.fields, out);
+        }
+      },
+      node.data);
+}
+
+}  // namespace nw::syntax
