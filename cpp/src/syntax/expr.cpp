@@ -62,6 +62,7 @@ const BinaryOp* peek_binary_op(const ParseStream& input) {
   if (input.peek_ident("as")) return &kCastOp;
   const Token* next = input.peek();
   if (next == nullptr || next->kind != TokenKind::Punct) return nullptr;
+  if (input.peek_punct_seq("=>")) return nullptr;  // a match arm's arrow
   for (const BinaryOp& op : kBinaryOps) {
     if (op.seq.front() == next->ch && input.peek_punct_seq(op.seq)) return &op;
   }
@@ -179,7 +180,14 @@ class ExprParser {
       complete = true;
       return range;
     }
+    bool has_attrs = !attrs.empty();
     Ptr<Expr> atom = primary(std::move(attrs), context);
+    if (has_attrs && atom->tokens.begin != start) {
+      // The node's own parse began after the attributes it carries.
+      auto with_attrs = std::make_shared<Expr>(*atom);
+      with_attrs->tokens = {start, atom->tokens.end};
+      atom = with_attrs;
+    }
     if (context.statement && is_block_like(*atom)) {
       bool continues = (in_->peek_punct('.') && !in_->peek_punct_seq("..")) || in_->peek_punct('?');
       if (!continues) {
