@@ -1,0 +1,242 @@
+#include "lex/escapes.hpp"
+
+#include <cstdint>
+
+#include "lex/unicode.hpp"
+
+namespace nw::lexing {
+
+namespace {
+
+bool is_raw(QuoteMode m) {
+  return m == QuoteMode::RawStr || m == QuoteMode::RawByteStr || m == QuoteMode::RawCStr;
+}
+bool is_byte(QuoteMode m) {
+  return m == QuoteMode::Byte || m == QuoteMode::ByteStr || m == QuoteMode::RawByteStr;
+}
+bool is_c(QuoteMode m) { return m == QuoteMode::CStr || m == QuoteMode::RawCStr; }
+bool is_single(QuoteMode m) { return m == QuoteMode::Char || m == QuoteMode::Byte; }
+
+int hex_value(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
+// How a character appears inside a message: `\n` rather than a line break.
+std::string shown(char32_t c) {
+  std::string s;
+  if (c == '\'' || c == '"') {
+    append_utf8(s, c);
+  } else {
+    append_escape_debug(s, c);
+  }
+  return s;
+}
+
+const char* non_ascii_message(QuoteMode m) {
+  switch (m) {
+    case QuoteMode::Byte:
+      return "non-ASCII character in byte literal";
+    case QuoteMode::ByteStr:
+      return "non-ASCII character in byte string literal";
+    default:
+      return "non-ASCII character in raw byte string literal";
+  }
+}
+
+constexpr const char* kNulInCStr = "null characters in C string literals are not supported";
+
+class Unescaper {
+ public:
+  Unescaper(std::string_view text, QuoteMode mode, std::string* out)
+      : text_(text), mode_(mode), out_(out) {}
+
+  std::optional<EscapeError> run() {
+    std::size_t units = 0;
+    while (pos_ < text_.size()) {
+      const std::size_t start = pos_;
+      const char32_t c = next();
+      if (bad_utf8_) return fail("invalid UTF-8", start);
+      if (is_single(mode_) && units == 1) {
+        return fail("character literal may only contain one codepoint", start);
+      }
+      if (c == '\\' && !is_raw(mode_)) {
+        if (!is_single(mode_) && peek() == '\n') {
+          skip_line_continuation();
+          continue;
+        }
+        if (auto e = escape(start)) return e;
+      } else if (auto e = plain(c, start)) {
+        return e;
+      }
+      ++units;
+    }
+    if (is_single(mode_) && units == 0) return fail("empty character literal", 0);
+    return std::nullopt;
+  }
+
+ private:
+  char32_t next() {
+    const Utf8Char u = decode_utf8(text_, pos_);
+    if (u.len == 0) {
+      bad_utf8_ = true;
+      ++pos_;
+      return 0;
+    }
+    pos_ += u.len;
+    return u.ch;
+  }
+  char32_t peek() const {
+    if (pos_ >= text_.size()) return 0;
+    return decode_utf8(text_, pos_).ch;
+  }
+  bool at_end() const { return pos_ >= text_.size(); }
+
+  static std::optional<EscapeError> fail(std::string message, std::size_t offset) {
+    return EscapeError{std::move(message), offset};
+  }
+
+  void emit_char(char32_t c) {
+    if (out_ != nullptr) append_utf8(*out_, c);
+  }
+  void emit_byte(std::uint32_t b) {
+    if (out_ != nullptr) *out_ += static_cast<char>(b);
+  }
+
+  std::optional<EscapeError> plain(char32_t c, std::size_t start) {
+    if (is_single(mode_) && (c == '\n' || c == '\t' || c == '\'' || c == '\r')) {
+      const char* what = mode_ == QuoteMode::Byte ? "byte" : "character";
+      return fail(std::string(what) + " constant must be escaped: `" + shown(c) + "`", start);
+    }
+    if (c == '\r') {
+      return fail(is_raw(mode_) ? "bare CR not allowed in raw string"
+                                : "bare CR not allowed in string, use `\\r` instead",
+                  start);
+    }
+    if (is_byte(mode_) && c >= 0x80) return fail(non_ascii_message(mode_), start);
+    if (is_c(mode_) && c == 0) return fail(kNulInCStr, start);
+    emit_char(c);
+    return std::nullopt;
+  }
+
+  // A backslash at the end of a line skips the line break and the blanks
+  // after it.
+  void skip_line_continuation() {
+    while (!at_end()) {
+      const char ch = text_[pos_];
+      if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r') break;
+      ++pos_;
+    }
+  }
+
+  std::optional<EscapeError> escape(std::size_t start) {
+    if (at_end()) return fail("invalid trailing slash in literal", start);
+    const std::size_t at = pos_;
+    const char32_t c = next();
+    char simple = 0;
+    switch (c) {
+      case 'n':
+        simple = '\n';
+        break;
+      case 'r':
+        simple = '\r';
+        break;
+      case 't':
+        simple = '\t';
+        break;
+      case '\\':
+        simple = '\\';
+        break;
+      case '\'':
+        simple = '\'';
+        break;
+      case '"':
+        simple = '"';
+        break;
+      case '0':
+        if (is_c(mode_)) return fail(kNulInCStr, start);
+        emit_byte(0);
+        return std::nullopt;
+      case 'x':
+        return hex_escape(start);
+      case 'u':
+        return unicode_escape(start);
+      default: {
+        const char* what =
+            is_byte(mode_) ? "unknown byte escape: `" : "unknown character escape: `";
+        return fail(what + shown(c) + "`", at);
+      }
+    }
+    emit_byte(static_cast<unsigned char>(simple));
+    return std::nullopt;
+  }
+
+  std::optional<EscapeError> hex_escape(std::size_t start) {
+    int value = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (at_end()) return fail("numeric character escape is too short", start);
+      const std::size_t at = pos_;
+      const char32_t d = next();
+      const int v = hex_value(d);
+      if (v < 0) {
+        return fail("invalid character in numeric character escape: `" + shown(d) + "`", at);
+      }
+      value = value * 16 + v;
+    }
+    if (!is_byte(mode_) && !is_c(mode_) && value > 0x7f) {
+      return fail("out of range hex escape", start);
+    }
+    if (is_c(mode_) && value == 0) return fail(kNulInCStr, start);
+    emit_byte(static_cast<std::uint32_t>(value));
+    return std::nullopt;
+  }
+
+  std::optional<EscapeError> unicode_escape(std::size_t start) {
+    if (at_end() || peek() != '{') return fail("incorrect unicode escape sequence", start);
+    next();
+    if (at_end()) return fail("unterminated unicode escape", start);
+    std::size_t at = pos_;
+    char32_t d = next();
+    if (d == '_') return fail("invalid start of unicode escape: `_`", at);
+    if (d == '}') return fail("empty unicode escape", start);
+    if (hex_value(d) < 0)
+      return fail("invalid character in unicode escape: `" + shown(d) + "`", at);
+    std::uint32_t value = static_cast<std::uint32_t>(hex_value(d));
+    int digits = 1;
+    for (;;) {
+      if (at_end()) return fail("unterminated unicode escape", start);
+      at = pos_;
+      d = next();
+      if (d == '_') continue;
+      if (d == '}') break;
+      const int v = hex_value(d);
+      if (v < 0) return fail("invalid character in unicode escape: `" + shown(d) + "`", at);
+      // Past six digits the value is wrong already; stop before it overflows.
+      if (++digits <= 6) value = value * 16 + static_cast<std::uint32_t>(v);
+    }
+    if (digits > 6) return fail("overlong unicode escape", start);
+    if (is_byte(mode_)) return fail("unicode escape in byte string", start);
+    if (value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
+      return fail("invalid unicode character escape", start);
+    }
+    if (is_c(mode_) && value == 0) return fail(kNulInCStr, start);
+    emit_char(value);
+    return std::nullopt;
+  }
+
+  std::string_view text_;
+  QuoteMode mode_;
+  std::string* out_;
+  std::size_t pos_ = 0;
+  bool bad_utf8_ = false;
+};
+
+}  // namespace
+
+std::optional<EscapeError> unescape(std::string_view contents, QuoteMode mode, std::string* out) {
+  return Unescaper(contents, mode, out).run();
+}
+
+}  // namespace nw::lexing

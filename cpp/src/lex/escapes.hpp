@@ -1,0 +1,26 @@
+// Reading the contents of quoted literals: escape sequences, line
+// continuations and the characters each kind of literal refuses, with
+// rustc's rules and messages.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nw::lexing {
+
+enum class QuoteMode { Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr };
+
+struct EscapeError {
+  std::string message;
+  std::size_t offset = 0;  // within the contents
+};
+
+// Checks `contents` (the text between the quotes) and, when `out` is given,
+// appends the value: UTF-8 text for Char/Str, bytes for Byte/ByteStr/CStr
+// (C strings without their terminating NUL).
+std::optional<EscapeError> unescape(std::string_view contents, QuoteMode mode,
+                                    std::string* out = nullptr);
+
+}  // namespace nw::lexing

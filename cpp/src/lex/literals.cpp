@@ -1,0 +1,206 @@
+#include "lex/literals.hpp"
+
+#include "lex/escapes.hpp"
+#include "lex/unicode.hpp"
+
+namespace nw::lexing {
+
+namespace {
+
+struct QuotedForm {
+  QuoteMode mode;
+  std::size_t prefix;  // characters before the opening quote or hash marks
+  bool raw;
+  const char* unterminated;
+};
+
+QuotedForm quoted_form(LitForm form) {
+  switch (form) {
+    case LitForm::Char:
+      return {QuoteMode::Char, 0, false, "unterminated character literal"};
+    case LitForm::Byte:
+      return {QuoteMode::Byte, 1, false, "unterminated byte constant"};
+    case LitForm::Str:
+      return {QuoteMode::Str, 0, false, "unterminated double quote string"};
+    case LitForm::ByteStr:
+      return {QuoteMode::ByteStr, 1, false, "unterminated double quote byte string"};
+    case LitForm::CStr:
+      return {QuoteMode::CStr, 1, false, "unterminated C string"};
+    case LitForm::RawStr:
+      return {QuoteMode::RawStr, 1, true, "unterminated raw string"};
+    case LitForm::RawByteStr:
+      return {QuoteMode::RawByteStr, 2, true, "unterminated raw string"};
+    case LitForm::RawCStr:
+      return {QuoteMode::RawCStr, 2, true, "unterminated raw string"};
+    case LitForm::Int:
+    case LitForm::Float:
+      break;
+  }
+  return {QuoteMode::Str, 0, false, ""};
+}
+
+LiteralKind kind_of(LitForm form) {
+  switch (form) {
+    case LitForm::Int:
+      return LiteralKind::Int;
+    case LitForm::Float:
+      return LiteralKind::Float;
+    case LitForm::Char:
+      return LiteralKind::Char;
+    case LitForm::Byte:
+      return LiteralKind::Byte;
+    case LitForm::Str:
+    case LitForm::RawStr:
+      return LiteralKind::Str;
+    case LitForm::ByteStr:
+    case LitForm::RawByteStr:
+      return LiteralKind::ByteStr;
+    case LitForm::CStr:
+    case LitForm::RawCStr:
+      return LiteralKind::CStr;
+  }
+  return LiteralKind::Unknown;
+}
+
+// How rustc shows an offending character in a message.
+std::string shown_char(char32_t c) {
+  std::string s;
+  if (c >= 0x20 && c <= 0x7e) {
+    s += static_cast<char>(c);
+  } else if (c == '\t' || c == '\r' || c == '\n') {
+    s += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
+  } else {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string digits;
+    for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
+    s += "\\u{" + (digits.empty() ? std::string("0") : digits) + "}";
+  }
+  return s;
+}
+
+std::optional<LiteralError> check_raw_delimiters(std::string_view token, const RawToken& raw) {
+  switch (raw.raw_error) {
+    case RawStrError::None:
+      return std::nullopt;
+    case RawStrError::InvalidStarter: {
+      const std::size_t at = raw.raw_error_offset;
+      const char32_t c = at < token.size() ? decode_utf8(token, at).ch : 0;
+      return LiteralError{
+          "found invalid character; only `#` is allowed in raw string delimitation: " +
+              shown_char(c),
+          at};
+    }
+    case RawStrError::NoTerminator:
+      return LiteralError{"unterminated raw string", 0};
+    case RawStrError::TooManyHashes:
+      return LiteralError{
+          "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+          "symbols, but found " +
+              std::to_string(raw.hashes),
+          0};
+  }
+  return std::nullopt;
+}
+
+std::optional<LiteralError> check_number(std::string_view token, const RawToken& raw) {
+  const std::string_view digits = token.substr(0, raw.suffix_start);
+  if (raw.form == LitForm::Int) {
+    if (raw.empty_int) return LiteralError{"no valid digits found for number", 0};
+    if (raw.base == Base::Binary || raw.base == Base::Octal) {
+      const char limit = raw.base == Base::Binary ? '1' : '7';
+      for (std::size_t i = 2; i < digits.size(); ++i) {
+        if (digits[i] != '_' && digits[i] > limit) {
+          return LiteralError{raw.base == Base::Binary ? "invalid digit for a base 2 literal"
+                                                       : "invalid digit for a base 8 literal",
+                              i};
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (raw.empty_exponent) return LiteralError{"expected at least one digit in exponent", 0};
+  switch (raw.base) {
+    case Base::Binary:
+      return LiteralError{"binary float literal is not supported", 0};
+    case Base::Octal:
+      return LiteralError{"octal float literal is not supported", 0};
+    case Base::Hexadecimal:
+      return LiteralError{"hexadecimal float literal is not supported", 0};
+    case Base::Decimal:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool is_float_suffix(std::string_view s) {
+  return s == "f16" || s == "f32" || s == "f64" || s == "f128";
+}
+
+}  // namespace
+
+std::optional<LiteralError> check_literal(std::string_view token, const RawToken& raw,
+                                          LiteralInfo* info) {
+  const std::string_view suffix = token.substr(raw.suffix_start);
+  std::string value;
+  if (raw.form == LitForm::Int || raw.form == LitForm::Float) {
+    if (auto e = check_number(token, raw)) return e;
+    value = std::string(token.substr(0, raw.suffix_start));
+  } else {
+    const QuotedForm q = quoted_form(raw.form);
+    if (q.raw) {
+      if (auto e = check_raw_delimiters(token, raw)) return e;
+    } else if (!raw.terminated) {
+      return LiteralError{q.unterminated, 0};
+    }
+    const std::size_t open = q.prefix + (q.raw ? raw.hashes : 0) + 1;
+    const std::size_t close = raw.suffix_start - 1 - (q.raw ? raw.hashes : 0);
+    const std::string_view contents = token.substr(open, close - open);
+    if (auto e = unescape(contents, q.mode, info != nullptr ? &value : nullptr)) {
+      return LiteralError{e->message, open + e->offset};
+    }
+  }
+  if (suffix == "_") {
+    return LiteralError{"underscore literal suffix is not allowed", raw.suffix_start};
+  }
+  if (info != nullptr) {
+    info->kind = kind_of(raw.form);
+    if (raw.form == LitForm::Int && raw.base == Base::Decimal && is_float_suffix(suffix)) {
+      info->kind = LiteralKind::Float;  // 1f32 is a float
+    }
+    info->raw = raw.form == LitForm::RawStr || raw.form == LitForm::RawByteStr ||
+                raw.form == LitForm::RawCStr;
+    info->value = std::move(value);
+    info->suffix = std::string(suffix);
+  }
+  return std::nullopt;
+}
+
+}  // namespace nw::lexing
+
+namespace nw {
+
+std::optional<LiteralInfo> parse_literal(std::string_view text) {
+  if (text == "true" || text == "false") {
+    return LiteralInfo{LiteralKind::Bool, false, std::string(text), ""};
+  }
+  // Literals made by macros may carry a minus sign: `-1`, `-1.5f32`.
+  const bool negative = text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9';
+  const std::string_view body = negative ? text.substr(1) : text;
+  if (body.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < body.size();) {
+    const lexing::Utf8Char u = lexing::decode_utf8(body, i);
+    if (u.len == 0) return std::nullopt;
+    i += u.len;
+  }
+  const lexing::RawToken raw = lexing::scan_token(body, 0);
+  if (raw.kind != lexing::RawKind::Literal || raw.len != body.size()) return std::nullopt;
+  LiteralInfo info;
+  if (lexing::check_literal(body, raw, &info)) return std::nullopt;
+  if (negative) {
+    if (info.kind != LiteralKind::Int && info.kind != LiteralKind::Float) return std::nullopt;
+    info.value.insert(info.value.begin(), '-');
+  }
+  return info;
+}
+
+}  // namespace nw

@@ -1,0 +1,54 @@
+// Character classes of Rust source text and UTF-8 helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nw::lexing {
+
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+
+std::span<const CodeRange> xid_start_table();
+std::span<const CodeRange> xid_continue_table();
+std::span<const CodeRange> debug_escaped_table();
+
+bool in_table(std::span<const CodeRange> table, char32_t c);
+
+// rustc's identifier classes: `_` may start an identifier.
+inline bool is_id_start(char32_t c) {
+  if (c < 0x80) return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return in_table(xid_start_table(), c);
+}
+inline bool is_id_continue(char32_t c) {
+  if (c < 0x80) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  }
+  return in_table(xid_continue_table(), c);
+}
+
+// Pattern_White_Space, which is what Rust treats as whitespace.
+inline bool is_whitespace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0d) || c == ' ' || c == 0x85 || c == 0x200e || c == 0x200f ||
+         c == 0x2028 || c == 0x2029;
+}
+
+// One decoded character; `len` is 0 for a malformed sequence.
+struct Utf8Char {
+  char32_t ch = 0;
+  std::uint8_t len = 0;
+};
+
+// Decodes the character at `pos` (which must be < text.size()).
+Utf8Char decode_utf8(std::string_view text, std::size_t pos);
+void append_utf8(std::string& out, char32_t c);
+
+// Appends `c` the way Rust's `char::escape_debug` writes it.
+void append_escape_debug(std::string& out, char32_t c);
+
+}  // namespace nw::lexing
