@@ -143,7 +143,7 @@ class Lexer {
         out_.ident(text, span_);
         return;
       case RawKind::RawIdent:
-        return raw_name(text.substr(2), pos, "identifier", false);
+        return raw_name(text.substr(2), pos, "identifier");
       case RawKind::UnknownPrefix:
         return fail("prefix `" + std::string(text) + "` is unknown", pos);
       case RawKind::Lifetime:
@@ -152,8 +152,12 @@ class Lexer {
         out_.ident(text.substr(1), span_);
         return;
       case RawKind::RawLifetime:
+        // rustc reads 'r#ab' as a character literal of several characters.
+        if (pos + raw.len < text_.size() && text_[pos + raw.len] == '\'') {
+          return fail("character literal may only contain one codepoint", pos);
+        }
         out_.punct('\'', Spacing::Joint, span_);
-        return raw_name(text.substr(3), pos, "lifetime", true);
+        return raw_name(text.substr(3), pos, "lifetime");
       case RawKind::UnknownPrefixLifetime:
         return fail("prefix `" + std::string(text) + "` is unknown", pos);
       case RawKind::Literal:
@@ -188,8 +192,7 @@ class Lexer {
     return true;
   }
 
-  void raw_name(std::string_view name, std::size_t pos, const char* what, bool lifetime) {
-    (void)lifetime;
+  void raw_name(std::string_view name, std::size_t pos, const char* what) {
     if (!can_be_raw(name)) {
       return fail("`" + std::string(name) + "` cannot be a raw " + what, pos);
     }
