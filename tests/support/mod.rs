@@ -181,25 +181,51 @@ pub fn compile_fail(fixture: &str) {
         String::from_utf8_lossy(&output.stderr)
     );
     let actual = normalize(&String::from_utf8_lossy(&output.stderr), &dir);
-    let expected_path = repo_root().join(Path::new(fixture).with_extension("stderr"));
-    if std::env::var_os("BLESS").is_some() {
-        fs::write(&expected_path, &actual).expect("write expected stderr");
-    } else {
-        let expected = fs::read_to_string(&expected_path).unwrap_or_else(|e| {
-            panic!(
-                "read {}: {e} (run with BLESS=1 to create it)",
-                expected_path.display()
-            )
-        });
-        if expected != actual {
-            panic!(
-                "diagnostics of {fixture} differ from {}:\n{}",
-                expected_path.display(),
-                line_diff(&expected, &actual)
-            );
-        }
-    }
+    compare_or_bless(
+        fixture,
+        &Path::new(fixture).with_extension("stderr"),
+        &actual,
+    );
     let _ = fs::remove_dir_all(&dir);
+}
+
+/// Prints `fixture` after macro expansion, as rustc's pretty printer shows it, and compares it with
+/// the `.expanded.rs` file beside it. The printer is unstable, so this asks the stable compiler for
+/// it with `RUSTC_BOOTSTRAP`; its layout is fixed for one toolchain.
+pub fn expand(fixture: &str) {
+    let output = with_dependencies(&mut rustc())
+        .env("RUSTC_BOOTSTRAP", "1")
+        .args(["--crate-type", "lib", "-Zunpretty=expanded", fixture])
+        .output()
+        .expect("run rustc");
+    assert_success(&format!("expanding {fixture}"), &output);
+    let actual = String::from_utf8(output.stdout).expect("expansion is UTF-8");
+    compare_or_bless(
+        fixture,
+        &Path::new(fixture).with_extension("expanded.rs"),
+        &actual,
+    );
+}
+
+fn compare_or_bless(fixture: &str, expected_path: &Path, actual: &str) {
+    let expected_path = repo_root().join(expected_path);
+    if std::env::var_os("BLESS").is_some() {
+        fs::write(&expected_path, actual).expect("write expected output");
+        return;
+    }
+    let expected = fs::read_to_string(&expected_path).unwrap_or_else(|e| {
+        panic!(
+            "read {}: {e} (run with BLESS=1 to create it)",
+            expected_path.display()
+        )
+    });
+    if expected != actual {
+        panic!(
+            "output of {fixture} differs from {}:\n{}",
+            expected_path.display(),
+            line_diff(&expected, actual)
+        );
+    }
 }
 
 /// Only what varies between machines: absolute paths, line endings, trailing blanks.

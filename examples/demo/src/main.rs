@@ -42,7 +42,10 @@ fn main() {
     credentials.nullwipe();
     println!("after nullwipe():  {credentials:?}");
 
-    let mut key = Key::Pair { public: vec![1, 2], secret: vec![3, 4] };
+    let mut key = Key::Pair {
+        public: vec![1, 2],
+        secret: vec![3, 4],
+    };
     println!("before nullwipe(): {key:?}");
     key.nullwipe();
     println!("after nullwipe():  {key:?}");

@@ -99,7 +99,7 @@ macro_rules! impl_nullwipe_for_tuples {
     )*};
 }
 
-impl_nullwipe_for_tuples!((A.0) (A.0, B.1) (A.0, B.1, C.2) (A.0, B.1, C.2, D.3));
+impl_nullwipe_for_tuples!((A.0)(A.0, B.1)(A.0, B.1, C.2)(A.0, B.1, C.2, D.3));
 
 /// Wipes every element, drops them (`clear`), then zeroes the whole now-spare buffer, so bytes left
 /// behind by earlier reallocation-free shrinking (`truncate`, `pop`) are wiped too. Capacity is kept.
