@@ -42,9 +42,9 @@ Parsed parse_whole(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Every form parses as one expression and prints back as its tokens.
 
-class RoundTrip : public testing::TestWithParam<const char*> {};
+class ExprRoundTrip : public testing::TestWithParam<const char*> {};
 
-TEST_P(RoundTrip, ParsesWholeAndPrintsBack) {
+TEST_P(ExprRoundTrip, ParsesWholeAndPrintsBack) {
   Parsed parsed;
   try {
     parsed = parse_whole(GetParam());
@@ -58,7 +58,7 @@ TEST_P(RoundTrip, ParsesWholeAndPrintsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, RoundTrip,
+    Forms, ExprRoundTrip,
     testing::Values(
         // literals, paths, operators
         "1", "-1", "\"s\"", "b'a'", "true", "x", "::a::b", "a::<u8>::c", "<T as Tr>::LEN",
@@ -104,22 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
         "{ extern \"C\" { fn f(x: u8, ...); static S: u8; } macro_rules! m { () => {} } }"));
 
 // ---------------------------------------------------------------------------
-// Precedence and associativity, shown through the structural rendering.
+// ExprPrecedence and associativity, shown through the structural rendering.
 
 struct Shape {
   const char* text;
   const char* structure;
 };
 
-class Precedence : public testing::TestWithParam<Shape> {};
+class ExprPrecedence : public testing::TestWithParam<Shape> {};
 
-TEST_P(Precedence, GroupsAsRustDoes) {
+TEST_P(ExprPrecedence, GroupsAsRustDoes) {
   Parsed parsed = parse_whole(GetParam().text);
   EXPECT_EQ(render_structure(*parsed.expr), GetParam().structure) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operators, Precedence,
+    Operators, ExprPrecedence,
     testing::Values(Shape{"a + b * (c as u8) << 2 == d && e || f..g",
                           "(.. (|| (&& (== (<< (+ a (* b (Paren (as c u8)))) 2) d) e) f) g)"},
                     Shape{"a + b * c as u8 == d", "(== (+ a (* b (as c u8))) d)"},
@@ -142,9 +142,9 @@ struct Malformed {
   SpanId at;  // 1-based index of the faulty token; 0 for the end of input
 };
 
-class Errors : public testing::TestWithParam<Malformed> {};
+class ExprErrors : public testing::TestWithParam<Malformed> {};
 
-TEST_P(Errors, FailAtTheFaultyToken) {
+TEST_P(ExprErrors, FailAtTheFaultyToken) {
   try {
     parse_whole(GetParam().text);
     FAIL() << GetParam().text << " parsed";
@@ -155,7 +155,7 @@ TEST_P(Errors, FailAtTheFaultyToken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, Errors,
+    Faults, ExprErrors,
     testing::Values(Malformed{"a +", 0}, Malformed{"a == b == c", 5}, Malformed{"a..b..c", 5},
                     Malformed{"if S { x } { }", 6}, Malformed{"a b", 2}, Malformed{"x.0u8", 3},
                     Malformed{"let x = 1", 1}, Malformed{"f(a b)", 4}, Malformed{"|x| -> u8 x", 7},
@@ -235,9 +235,9 @@ struct Walk {
   const char* paths;
 };
 
-class LengthWalk : public testing::TestWithParam<Walk> {};
+class ExprLengthWalk : public testing::TestWithParam<Walk> {};
 
-TEST_P(LengthWalk, HandsOverEveryPathInSourceOrder) {
+TEST_P(ExprLengthWalk, HandsOverEveryPathInSourceOrder) {
   Type ty = parse_type_from(tokens_of(GetParam().type));
   PathRecorder recorder;
   recorder.visit_type(ty);
@@ -245,7 +245,7 @@ TEST_P(LengthWalk, HandsOverEveryPathInSourceOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lengths, LengthWalk,
+    Lengths, ExprLengthWalk,
     testing::Values(
         Walk{"[u8; <T as Tr>::LEN]", "u8 | T | Tr::LEN"},
         Walk{"[u8; size_of::<T>()]", "u8 | size_of<..>"}, Walk{"[T; N]", "T | N"},
