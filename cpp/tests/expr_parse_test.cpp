@@ -238,7 +238,8 @@ struct Walk {
 class ExprLengthWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ExprLengthWalk, HandsOverEveryPathInSourceOrder) {
-  Type ty = parse_type_from(tokens_of(GetParam().type));
+  auto tokens = tokens_of(GetParam().type);  // the tree points into them
+  Type ty = parse_type_from(tokens);
   PathRecorder recorder;
   recorder.visit_type(ty);
   EXPECT_EQ(joined(recorder.paths), GetParam().paths) << GetParam().type;
