@@ -1,0 +1,190 @@
+#include "nullwipe/quote.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "nullwipe/lex.hpp"
+
+namespace nw {
+
+namespace {
+
+// What a `#` in a template introduces.
+enum class HashUse { Interpolation, Repetition, Escape, Plain };
+
+struct HashForm {
+  HashUse use = HashUse::Plain;
+  const Token* separator = nullptr;  // repetition only
+  const Token* next = nullptr;       // first template token after the form
+};
+
+HashForm classify_hash(const Token* hash, const Token* end) {
+  HashForm form;
+  form.next = hash + 1;
+  if (hash + 1 >= end) return form;
+  const Token& after = hash[1];
+  if (after.kind == TokenKind::Ident) return {HashUse::Interpolation, nullptr, hash + 2};
+  if (after.is_punct('#')) return {HashUse::Escape, nullptr, hash + 2};
+  if (after.is_open(Delimiter::Parenthesis)) {
+    const Token* close_next = hash + 1 + after.group_len;
+    if (close_next < end && close_next->is_punct('*')) {
+      return {HashUse::Repetition, nullptr, close_next + 1};
+    }
+    if (close_next + 1 < end && close_next->kind == TokenKind::Punct &&
+        close_next[1].is_punct('*')) {
+      return {HashUse::Repetition, close_next, close_next + 2};
+    }
+  }
+  return form;
+}
+
+class Expander {
+ public:
+  Expander(QuoteBindings bindings, TokenStream& out) : bindings_(bindings), out_(out) {}
+
+  void expand(TokenRange templ) {
+    const Token* p = templ.begin;
+    while (p < templ.end) {
+      const Token& t = *p;
+      if (t.kind == TokenKind::Open) {
+        const std::size_t open = out_.open_group(t.delimiter, kCallSite);
+        expand(group_contents(p));
+        out_.close_group(open);
+        p += t.group_len;
+        continue;
+      }
+      if (t.is_punct('#')) {
+        const HashForm form = classify_hash(p, templ.end);
+        switch (form.use) {
+          case HashUse::Interpolation:
+            interpolate(p[1].text);
+            p = form.next;
+            continue;
+          case HashUse::Escape:
+            out_.punct('#', p[1].spacing, kCallSite);
+            p = form.next;
+            continue;
+          case HashUse::Repetition:
+            repeat(group_contents(p + 1), form.separator);
+            p = form.next;
+            continue;
+          case HashUse::Plain:
+            break;
+        }
+      }
+      write_leaf(p, templ.end);
+      ++p;
+    }
+  }
+
+ private:
+  // A punctuation character written directly before an interpolation is
+  // joint only to the `#` of the template, not to what gets interpolated.
+  void write_leaf(const Token* p, const Token* end) {
+    Token t = *p;
+    t.span = kCallSite;
+    t.origin = kNoOrigin;
+    if (t.kind == TokenKind::Punct && t.spacing == Spacing::Joint && p + 1 < end &&
+        p[1].is_punct('#')) {
+      const HashUse use = classify_hash(p + 1, end).use;
+      if (use == HashUse::Interpolation || use == HashUse::Repetition) t.spacing = Spacing::Alone;
+    }
+    out_.push(std::move(t));
+  }
+
+  const QuoteValue* find(std::string_view name) const {
+    for (const auto& binding : bindings_) {
+      if (binding.first == name) return &binding.second;
+    }
+    return nullptr;
+  }
+
+  // The value of `name` in the current repetition step, or its binding.
+  void interpolate(std::string_view name) {
+    for (auto it = current_.rbegin(); it != current_.rend(); ++it) {
+      if (it->first == name) {
+        out_.append(it->second);
+        return;
+      }
+    }
+    const QuoteValue* value = find(name);
+    if (value == nullptr)
+      throw std::logic_error("quote: `#" + std::string(name) + "` is not bound");
+    if (const auto* range = std::get_if<TokenRange>(&value->value)) {
+      out_.append(*range);
+      return;
+    }
+    throw std::logic_error("quote: sequence `#" + std::string(name) +
+                           "` interpolated outside a repetition");
+  }
+
+  void repeat(TokenRange body, const Token* separator) {
+    // The sequences named in the body, at any depth, decide the count.
+    struct Sequence {
+      std::string_view name;
+      const std::vector<TokenRange>* items;
+    };
+    std::vector<Sequence> sequences;
+    for (const Token* p = body.begin; p < body.end; ++p) {
+      if (!p->is_punct('#') || p + 1 >= body.end) continue;
+      if (p[1].is_punct('#')) {
+        ++p;
+        continue;
+      }
+      if (p[1].kind != TokenKind::Ident || bound_now(p[1].text)) continue;
+      const QuoteValue* value = find(p[1].text);
+      if (value == nullptr) continue;  // reported when interpolated
+      if (const auto* items = std::get_if<std::vector<TokenRange>>(&value->value)) {
+        sequences.push_back({p[1].text, items});
+      }
+    }
+    if (sequences.empty()) throw std::logic_error("quote: repetition names no sequence");
+    const std::size_t count = sequences.front().items->size();
+    for (const Sequence& s : sequences) {
+      if (s.items->size() != count) {
+        throw std::logic_error("quote: sequences of unequal length in one repetition");
+      }
+    }
+    const std::size_t depth = current_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0 && separator != nullptr) out_.punct(separator->ch, Spacing::Alone, kCallSite);
+      current_.resize(depth);
+      for (const Sequence& s : sequences) current_.emplace_back(s.name, (*s.items)[i]);
+      expand(body);
+    }
+    current_.resize(depth);
+  }
+
+  bool bound_now(std::string_view name) const {
+    for (const auto& c : current_) {
+      if (c.first == name) return true;
+    }
+    return false;
+  }
+
+  QuoteBindings bindings_;
+  TokenStream& out_;
+  std::vector<std::pair<std::string_view, TokenRange>> current_;
+};
+
+}  // namespace
+
+void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings) {
+  // Templates are short; lexing each one afresh keeps the builder free of
+  // shared state.
+  LexResult lexed = lex(templ, kCallSite);
+  if (!lexed.ok()) {
+    throw std::logic_error("quote: template does not lex: " + lexed.error->message + " at byte " +
+                           std::to_string(lexed.error->offset));
+  }
+  Expander(bindings, out).expand(lexed.tokens.range());
+}
+
+Token format_ident(std::string_view prefix, std::size_t number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return make_ident(text, kCallSite);
+}
+
+}  // namespace nw
