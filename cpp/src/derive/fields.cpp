@@ -1,0 +1,168 @@
+// The match over `self` that both derives put into their method, its arms,
+// and the reading of `skip`.
+#include <variant>
+#include <vector>
+
+#include "derive/internal.hpp"
+#include "nullwipe/quote.hpp"
+#include "nullwipe/stack_guard.hpp"
+
+namespace nw::derive {
+
+using syntax::Attribute;
+using syntax::DeriveInput;
+using syntax::Field;
+using syntax::Fields;
+using syntax::Meta;
+using syntax::MetaList;
+using syntax::ParseError;
+using syntax::Path;
+using syntax::Punctuated;
+
+namespace {
+
+constexpr std::string_view kDuplicateSkip = "duplicate #[nullwipe] skip flags";
+
+// A pattern head and the fields its arm binds.
+struct ArmSource {
+  TokenStream head;
+  const Fields* fields;
+};
+
+std::vector<TokenRange> ranges_of(const std::vector<TokenStream>& streams) {
+  std::vector<TokenRange> ranges;
+  ranges.reserve(streams.size());
+  for (const TokenStream& ts : streams) ranges.push_back(ts.range());
+  return ranges;
+}
+
+std::vector<TokenRange> ranges_of(const std::vector<Token>& tokens) {
+  std::vector<TokenRange> ranges;
+  ranges.reserve(tokens.size());
+  for (const Token& token : tokens) ranges.push_back({&token, &token + 1});
+  return ranges;
+}
+
+// A variant yields an arm unless it is marked skip; a skipped variant may not
+// also skip one of its fields.
+std::optional<ArmSource> select_variant(const Token& name, const syntax::Variant& variant) {
+  if (attr_skip(variant.attrs)) {
+    for (const auto& pair : variant.fields.fields.pairs) {
+      if (attr_skip(pair.value.attrs)) throw DeriveFailure(std::string(kDuplicateSkip));
+    }
+    return std::nullopt;
+  }
+  TokenStream head;
+  quote(head, "#name :: #variant", {{"name", name}, {"variant", *variant.ident}});
+  return ArmSource{std::move(head), &variant.fields};
+}
+
+}  // namespace
+
+const MetaList* nullwipe_list(const Attribute& attr) {
+  const auto* list = std::get_if<MetaList>(&attr.meta.meta);
+  if (list == nullptr || !list->path.is_ident("nullwipe")) return nullptr;
+  return list;
+}
+
+Punctuated<Meta> parse_nullwipe_list(const MetaList& list) {
+  syntax::ParseState state;
+  Punctuated<Meta> metas;
+  try {
+    metas = syntax::parse_meta_list(list.inner(), state);
+  } catch (const NestingTooDeep& error) {
+    throw ParseError(error.what(), list.group->span, list.group->span);
+  }
+  if (state.unread_in_group) {
+    const syntax::ErrorMessage& unread = *state.unread_in_group;
+    throw ParseError(unread.text, unread.start, unread.end);
+  }
+  return metas;
+}
+
+bool attr_skip(const std::vector<Attribute>& attrs) {
+  bool found = false;
+  // Every attribute is read, even after a skip: a later repeat or a later
+  // list that does not parse must still fail.
+  for (const Attribute& attr : attrs) {
+    const MetaList* list = nullwipe_list(attr);
+    if (list == nullptr) continue;
+    Punctuated<Meta> metas;
+    try {
+      metas = parse_nullwipe_list(*list);
+    } catch (const ParseError& error) {
+      throw DeriveFailure("error parsing attribute: " + syntax::debug_render(*list) + " (" +
+                          error.text() + ")");
+    }
+    for (const auto& pair : metas.pairs) {
+      const auto* path = std::get_if<Path>(&pair.value.meta);
+      if (path == nullptr || !path->is_ident("skip")) continue;
+      if (found) throw DeriveFailure(std::string(kDuplicateSkip));
+      found = true;
+    }
+  }
+  return found;
+}
+
+Token field_ident(std::size_t position, const Field& field) {
+  if (field.ident != nullptr) return *field.ident;
+  return format_ident("__nullwipe_field_", position);
+}
+
+TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream& method) {
+  TokenStream pattern = std::move(head);
+  const auto& pairs = fields.fields.pairs;
+  if (fields.kind != Fields::Kind::Unit) {
+    std::vector<Token> bindings;
+    bindings.reserve(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) bindings.push_back(field_ident(i, pairs[i].value));
+    quote(pattern, fields.kind == Fields::Kind::Named ? "{ #(#bindings),* }" : "( #(#bindings),* )",
+          {{"bindings", ranges_of(bindings)}});
+  }
+
+  std::vector<TokenStream> calls;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Field& field = pairs[i].value;
+    if (attr_skip(field.attrs)) continue;
+    const Token binding = field_ident(i, field);
+    TokenStream call;
+    quote(call, "#binding . #method ()", {{"binding", binding}, {"method", method}});
+    calls.push_back(std::move(call));
+  }
+
+  TokenStream arm;
+  quote(arm,
+        "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }",
+        {{"pattern", pattern}, {"calls", ranges_of(calls)}});
+  return arm;
+}
+
+TokenStream generate_fields(const DeriveInput& input, TokenStream method) {
+  const Token& name = *input.ident;
+  std::vector<ArmSource> arm_list;
+  if (const auto* data = std::get_if<syntax::DataStruct>(&input.data)) {
+    TokenStream head;
+    head.push(name);
+    arm_list.push_back({std::move(head), &data->fields});
+  } else if (const auto* data = std::get_if<syntax::DataEnum>(&input.data)) {
+    // Every variant is selected before any arm is built, so variant faults
+    // come before the field faults that building an arm finds.
+    for (const auto& pair : data->variants.pairs) {
+      if (auto source = select_variant(name, pair.value)) arm_list.push_back(std::move(*source));
+    }
+  } else {
+    throw DeriveFailure("Cannot generate fields for untagged union " +
+                        syntax::debug_render(std::get<syntax::DataUnion>(input.data)));
+  }
+
+  std::vector<TokenStream> arms;
+  arms.reserve(arm_list.size());
+  for (ArmSource& source : arm_list) {
+    arms.push_back(build_arm(std::move(source.head), *source.fields, method));
+  }
+  TokenStream out;
+  quote(out, "match self { #(#arms),* _ => {} }", {{"arms", ranges_of(arms)}});
+  return out;
+}
+
+}  // namespace nw::derive

@@ -1,0 +1,72 @@
+// `#[derive(Nullwipe)]`: the `::nullwipe::Nullwipe` implementation, and the
+// `Drop` implementation of the deprecated drop flag.
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "derive/internal.hpp"
+#include "nullwipe/quote.hpp"
+#include "nullwipe/stack_guard.hpp"
+
+namespace nw {
+
+namespace derive {
+
+TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
+  NullwipeAttrs attrs = NullwipeAttrs::parse(input, host);
+
+  // An explicit list, even an empty one, replaces inference entirely. Its
+  // commas stay behind: the where-clause writes its own.
+  syntax::Generics generics = input.generics;
+  std::vector<syntax::WherePredicate> added;
+  if (attrs.explicit_bounds) {
+    for (auto& pair : attrs.explicit_bounds->predicates.pairs) added.push_back(std::move(pair.value));
+  } else {
+    for (const Token& param : attrs.inferred_params) added.push_back(inferred_predicate(param));
+  }
+  syntax::WhereClause& where_clause = generics.make_where_clause();
+  for (syntax::WherePredicate& predicate : added) {
+    syntax::append_predicate(where_clause, std::move(predicate));
+  }
+
+  const Token name = *input.ident;
+  const SplitGenerics split(generics);
+  const QuoteBindings header = {{"impl_generics", split.impl_generics},
+                                {"name", name},
+                                {"type_generics", split.type_generics},
+                                {"where_clause", split.where_clause}};
+  TokenStream drop_impl;
+  if (attrs.drop_flag) {
+    quote(drop_impl,
+          "#[doc(hidden)] impl #impl_generics Drop for #name #type_generics #where_clause { "
+          "fn drop(&mut self) { self.nullwipe() } }",
+          header);
+  }
+
+  TokenStream method;
+  method.ident("nullwipe");
+  const TokenStream body = generate_fields(input, std::move(method));
+  TokenStream out;
+  quote(out,
+        "impl #impl_generics ::nullwipe::Nullwipe for #name #type_generics #where_clause { "
+        "fn nullwipe(&mut self) { #body } }",
+        {{"impl_generics", split.impl_generics},
+         {"name", name},
+         {"type_generics", split.type_generics},
+         {"where_clause", split.where_clause},
+         {"body", body}});
+  out.append(drop_impl);
+  return out;
+}
+
+}  // namespace derive
+
+TokenStream derive_nullwipe(TokenStream input, const Host& host) {
+  const StackGuard guard;
+  const StackGuardScope scope(guard);
+  auto parsed = derive::parse_item(std::move(input));
+  if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
+  return derive::derive_nullwipe_impl(std::move(std::get<syntax::DeriveInput>(parsed)), host);
+}
+
+}  // namespace nw

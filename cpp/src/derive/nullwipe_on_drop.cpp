@@ -1,0 +1,85 @@
+// `#[derive(NullwipeOnDrop)]`: a `Drop` implementation that wipes every field
+// not marked skip, and the marker implementation.
+#include <memory>
+#include <utility>
+#include <variant>
+
+#include "derive/internal.hpp"
+#include "nullwipe/quote.hpp"
+#include "nullwipe/stack_guard.hpp"
+
+namespace nw {
+
+namespace derive {
+
+using syntax::DeriveInput;
+
+SplitGenerics::SplitGenerics(const syntax::Generics& generics) {
+  syntax::print_impl_generics(generics, impl_generics);
+  syntax::print_type_generics(generics, type_generics);
+  syntax::print_where_clause(generics, where_clause);
+}
+
+std::variant<DeriveInput, TokenStream> parse_item(TokenStream input) {
+  auto tokens = std::make_shared<const TokenStream>(std::move(input));
+  try {
+    return syntax::parse_derive_input(std::move(tokens));
+  } catch (const syntax::ParseError& error) {
+    return error.to_compile_error();
+  }
+}
+
+TokenStream impl_nullwipe_on_drop(const DeriveInput& input) {
+  const Token name = *input.ident;
+  const SplitGenerics split(input.generics);
+  TokenStream out;
+  quote(out,
+        "#[doc(hidden)] impl #impl_generics ::nullwipe::NullwipeOnDrop for #name #type_generics "
+        "#where_clause {}",
+        {{"impl_generics", split.impl_generics},
+         {"name", name},
+         {"type_generics", split.type_generics},
+         {"where_clause", split.where_clause}});
+  return out;
+}
+
+TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
+  // The match comes first so that every fault of the skip flags is raised
+  // before any other part of the output is built.
+  TokenStream method;
+  method.ident("nullwipe_or_on_drop");
+  const TokenStream body = generate_fields(input, std::move(method));
+
+  // The item's own generics, unextended: this derive adds no bounds.
+  const SplitGenerics split(input.generics);
+  const Token name = *input.ident;
+  TokenStream drop_impl;
+  quote(drop_impl,
+        "impl #impl_generics Drop for #name #type_generics #where_clause { fn drop(&mut self) { "
+        "use ::nullwipe::__internal::AssertNullwipe; "
+        "use ::nullwipe::__internal::AssertNullwipeOnDrop; #body } }",
+        {{"impl_generics", split.impl_generics},
+         {"name", name},
+         {"type_generics", split.type_generics},
+         {"where_clause", split.where_clause},
+         {"body", body}});
+  const TokenStream marker_impl = impl_nullwipe_on_drop(input);
+
+  TokenStream out;
+  out.reserve(drop_impl.size() + marker_impl.size());
+  out.append(drop_impl);
+  out.append(marker_impl);
+  return out;
+}
+
+}  // namespace derive
+
+TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& /*host*/) {
+  const StackGuard guard;
+  const StackGuardScope scope(guard);
+  auto parsed = derive::parse_item(std::move(input));
+  if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
+  return derive::derive_nullwipe_on_drop_impl(std::move(std::get<syntax::DeriveInput>(parsed)));
+}
+
+}  // namespace nw
