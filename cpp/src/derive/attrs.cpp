@@ -17,7 +17,9 @@ using syntax::Variant;
 namespace {
 
 // The word of the field messages: what contains the field.
-std::string container_word(const Variant* variant) { return variant != nullptr ? "enum" : "struct"; }
+std::string container_word(const Variant* variant) {
+  return variant != nullptr ? "enum" : "struct";
+}
 
 std::string misplaced_on_field(std::string_view keyword, const Variant* variant) {
   const std::string word = container_word(variant);

@@ -115,7 +115,8 @@ TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream&
   if (fields.kind != Fields::Kind::Unit) {
     std::vector<Token> bindings;
     bindings.reserve(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i) bindings.push_back(field_ident(i, pairs[i].value));
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      bindings.push_back(field_ident(i, pairs[i].value));
     quote(pattern, fields.kind == Fields::Kind::Named ? "{ #(#bindings),* }" : "( #(#bindings),* )",
           {{"bindings", ranges_of(bindings)}});
   }
@@ -131,8 +132,7 @@ TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream&
   }
 
   TokenStream arm;
-  quote(arm,
-        "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }",
+  quote(arm, "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }",
         {{"pattern", pattern}, {"calls", ranges_of(calls)}});
   return arm;
 }

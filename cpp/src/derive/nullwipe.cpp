@@ -20,7 +20,8 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
   syntax::Generics generics = input.generics;
   std::vector<syntax::WherePredicate> added;
   if (attrs.explicit_bounds) {
-    for (auto& pair : attrs.explicit_bounds->predicates.pairs) added.push_back(std::move(pair.value));
+    for (auto& pair : attrs.explicit_bounds->predicates.pairs)
+      added.push_back(std::move(pair.value));
   } else {
     for (const Token& param : attrs.inferred_params) added.push_back(inferred_predicate(param));
   }
