@@ -6,7 +6,6 @@
 
 #include "derive/internal.hpp"
 #include "nullwipe/quote.hpp"
-#include "nullwipe/stack_guard.hpp"
 
 namespace nw {
 
@@ -63,8 +62,6 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
 }  // namespace derive
 
 TokenStream derive_nullwipe(TokenStream input, const Host& host) {
-  const StackGuard guard;
-  const StackGuardScope scope(guard);
   auto parsed = derive::parse_item(std::move(input));
   if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
   return derive::derive_nullwipe_impl(std::move(std::get<syntax::DeriveInput>(parsed)), host);

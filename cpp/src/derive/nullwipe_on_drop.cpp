@@ -6,7 +6,6 @@
 
 #include "derive/internal.hpp"
 #include "nullwipe/quote.hpp"
-#include "nullwipe/stack_guard.hpp"
 
 namespace nw {
 
@@ -75,8 +74,6 @@ TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
 }  // namespace derive
 
 TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& /*host*/) {
-  const StackGuard guard;
-  const StackGuardScope scope(guard);
   auto parsed = derive::parse_item(std::move(input));
   if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
   return derive::derive_nullwipe_on_drop_impl(std::move(std::get<syntax::DeriveInput>(parsed)));
