@@ -117,7 +117,7 @@ TEST(NullwipeOnDropTest, ParseErrorBecomesCompileErrorTokens) {
   // is never read.
   const std::string text = to_text_with_spans(derive_nullwipe_on_drop(
       lex_spanned("#[nullwipe(skip skip)] struct S { a: u8 } extra"), NoHost()));
-  const std::string head = ":@16 :@16 core@16 :@16 :@16 compile_error@16 !@16 {@16,16 \"";
+  const std::string head = ":@16:@16 core@16 :@16:@16 compile_error@16 !@16 {@16,16 \"";
   const std::string tail = "\"@16 }";
   ASSERT_GT(text.size(), head.size() + tail.size()) << text;
   EXPECT_EQ(text.substr(0, head.size()), head) << text;
