@@ -21,10 +21,6 @@
 
 namespace nw {
 
-// Until the lexer is part of every build, the probe refers to it weakly so
-// that a core without it still links; remove once it has landed.
-[[gnu::weak]] LexResult lex(std::string_view text, SpanId span);
-
 namespace {
 
 // Copies `parts` into one buffer owned by the reply. Must not throw: it
@@ -143,7 +139,6 @@ extern "C" nw_reply nw_probe(int32_t op, const uint8_t* input, size_t input_len,
         return nw::transform_item(bytes, [](nw::TokenStream item) { return item; });
       case ProbeOp::Lex: {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (&nw::lex == nullptr) throw nw::DeriveFailure("the core was built without its lexer");
         nw::LexResult lexed = nw::lex(text, nw::kCallSite);
         if (!lexed.ok()) {
           throw nw::DeriveFailure("lex error at byte " + std::to_string(lexed.error->offset) +
