@@ -34,7 +34,7 @@ fn corpus_items_reparse_identically() {
         .map(|(_, source)| source.matches("__ProbeReparse)]").count())
         .sum();
     // Macro-built fixtures expand to more items than the text names.
-    assert!(derives >= 190, "only {derives} derives in the corpus");
+    assert!(derives >= 300, "only {derives} derives in the corpus");
     let mut failures = Vec::new();
     for (name, source) in &fixtures {
         let compiled = support::compile_source(&format!("corpus-{name}"), source);

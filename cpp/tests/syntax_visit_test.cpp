@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"x", "Tr", "D", "C", "a", "T", "b", "R"}},
         Walk{"impl for<#[y] 'a> Tr<'a> + 'a + use<'a, T> + Send", {"y", "Tr", "Send"}},
         Walk{"dyn T", {"T"}}, Walk{"m!(T)", {"m"}}, Walk{"a::m![T]", {"a::m"}},
-        Walk{"Tr + Send", {"Tr", "Send"}}, Walk{"::T", {"T"}}));
+        Walk{"Tr + Send", {"Tr", "Send"}}, Walk{"[T; N]", {"T", "N"}},
+        Walk{"[u8; <T as Tr>::LEN]", {"u8", "T", "Tr::LEN"}}, Walk{"::T", {"T"}}));
 
 TEST(Visitor, WalksTheItemInSourceOrder) {
   auto ts = lex_text(
