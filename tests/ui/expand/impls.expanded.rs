@@ -2,7 +2,8 @@
 extern crate std;
 #[prelude_import]
 use std::prelude::rust_2021::*;
-// The generated impls as rustc's pretty printer shows them.
+// The generated impls as rustc's pretty printer shows them. Only expanded, never type-checked:
+// `Listed` shows its list replacing inference even where the list would not satisfy the calls.
 use nullwipe::Nullwipe;
 use nullwipe_derive::{Nullwipe, NullwipeOnDrop};
 
@@ -108,6 +109,26 @@ impl ::nullwipe::Nullwipe for Unit {
 }
 
 #[nullwipe(drop)]
+pub struct Dropped {
+    a: u8,
+}
+impl ::nullwipe::Nullwipe for Dropped {
+    fn nullwipe(&mut self) {
+        match self
+            {
+                #[allow(unused_variables, unused_assignments)]
+                Dropped { a } => {
+                a.nullwipe()
+            }
+            _ => {}
+        }
+    }
+}
+#[doc(hidden)]
+impl Drop for Dropped {
+    fn drop(&mut self) { self.nullwipe() }
+}
+
 pub struct Inferred<'a, T: Clone, U, const N : usize = 4> where T: Default {
     r: &'a mut T,
     a: [u8; N],
@@ -127,11 +148,6 @@ impl<'a, T: Clone, U, const N : usize> ::nullwipe::Nullwipe for
             _ => {}
         }
     }
-}
-#[doc(hidden)]
-impl<'a, T: Clone, U, const N : usize> Drop for Inferred<'a, T, U, N> where
-    T: Default, T: Nullwipe, U: Nullwipe {
-    fn drop(&mut self) { self.nullwipe() }
 }
 
 pub struct TrailingWhere<T>(T) where T: Default;

@@ -1,4 +1,5 @@
-// The generated impls as rustc's pretty printer shows them.
+// The generated impls as rustc's pretty printer shows them. Only expanded, never type-checked:
+// `Listed` shows its list replacing inference even where the list would not satisfy the calls.
 use nullwipe::Nullwipe;
 use nullwipe_derive::{Nullwipe, NullwipeOnDrop};
 
