@@ -35,7 +35,15 @@ fn main() {
         })
         .collect();
 
-    let failures = compile_all(&compiler, &sources, &objects);
+    // Flags that differ from the last build's make every object stale.
+    let stamp = obj_dir.join("flags");
+    let flags = compiler.describe();
+    let flags_changed = fs::read_to_string(&stamp).map_or(true, |old| old != flags);
+    let stale: Vec<usize> = (0..sources.len())
+        .filter(|&i| flags_changed || is_stale(&objects[i]))
+        .collect();
+
+    let failures = compile_all(&compiler, &sources, &objects, &stale);
     if !failures.is_empty() {
         for failure in &failures {
             eprintln!("{failure}");
@@ -47,6 +55,9 @@ fn main() {
             sources.len()
         );
     }
+
+    fs::create_dir_all(&obj_dir).expect("object directory");
+    fs::write(&stamp, flags).expect("write flags stamp");
 
     let archive = out_dir.join("libnullwipe_core.a");
     archive_objects(&archive, &objects);
@@ -93,12 +104,23 @@ impl Compiler {
         Compiler { program, args }
     }
 
+    fn describe(&self) -> String {
+        let mut all = vec![self.program.to_string_lossy().into_owned()];
+        all.extend(
+            self.args
+                .iter()
+                .map(|arg| arg.to_string_lossy().into_owned()),
+        );
+        all.join("\n")
+    }
+
     fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
         if let Some(parent) = object.parent() {
             fs::create_dir_all(parent).map_err(|e| format!("{}: {e}", parent.display()))?;
         }
         let output = Command::new(&self.program)
             .args(&self.args)
+            .arg("-MMD")
             .arg("-c")
             .arg(source)
             .arg("-o")
@@ -130,23 +152,50 @@ fn include_flag(dir: &Path) -> OsString {
     flag
 }
 
-/// Compiles every translation unit, as many at a time as there are cores.
-fn compile_all(compiler: &Compiler, sources: &[PathBuf], objects: &[PathBuf]) -> Vec<String> {
+/// Whether an object is missing or older than a file it was built from, as
+/// the compiler's dependency file (`-MMD`) beside it lists them.
+fn is_stale(object: &Path) -> bool {
+    let built = match fs::metadata(object).and_then(|m| m.modified()) {
+        Ok(built) => built,
+        Err(_) => return true,
+    };
+    let deps = match fs::read_to_string(object.with_extension("d")) {
+        Ok(deps) => deps,
+        Err(_) => return true,
+    };
+    // `object: source header ...`, lines continued with a backslash.
+    let inputs = deps.split_once(':').map_or("", |(_, inputs)| inputs);
+    inputs
+        .split_whitespace()
+        .filter(|input| *input != "\\")
+        .any(|input| {
+            fs::metadata(input)
+                .and_then(|m| m.modified())
+                .map_or(true, |modified| modified > built)
+        })
+}
+
+/// Compiles the translation units named by `stale`, as many at a time as
+/// there are cores.
+fn compile_all(
+    compiler: &Compiler,
+    sources: &[PathBuf],
+    objects: &[PathBuf],
+    stale: &[usize],
+) -> Vec<String> {
     let next = AtomicUsize::new(0);
     let failures = Mutex::new(Vec::new());
     let workers = thread::available_parallelism()
         .map_or(1, |n| n.get())
-        .min(sources.len())
+        .min(stale.len())
         .max(1);
     thread::scope(|scope| {
         for _ in 0..workers {
-            scope.spawn(|| loop {
-                let index = next.fetch_add(1, Ordering::Relaxed);
-                if index >= sources.len() {
-                    break;
-                }
-                if let Err(failure) = compiler.compile(&sources[index], &objects[index]) {
-                    failures.lock().expect("failure list").push(failure);
+            scope.spawn(|| {
+                while let Some(&index) = stale.get(next.fetch_add(1, Ordering::Relaxed)) {
+                    if let Err(failure) = compiler.compile(&sources[index], &objects[index]) {
+                        failures.lock().expect("failure list").push(failure);
+                    }
                 }
             });
         }
