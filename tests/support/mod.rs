@@ -5,8 +5,7 @@
 //! relative path, so diagnostics read `--> tests/ui/...:line:col` and need almost no normalising.
 //! `BLESS=1` rewrites the expected `.stderr` files instead of comparing; review each one by hand.
 
-// Tests run on current stable rustc; only the crate itself keeps to its MSRV.
-#![allow(dead_code, clippy::incompatible_msrv)]
+#![allow(dead_code)]
 
 use std::fs;
 use std::path::{Path, PathBuf};
