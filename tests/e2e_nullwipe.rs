@@ -49,8 +49,8 @@ fn parameters_inside_generic_arguments_get_no_bound() {
 }
 
 #[test]
-fn skipped_variant_fields_still_get_bounds() {
-    support::compile_fail("tests/ui/nullwipe/skipped_variant_still_bounds.rs");
+fn skipped_variants_and_qualified_selves_still_get_bounds() {
+    support::compile_fail("tests/ui/nullwipe/hidden_bounds.rs");
 }
 
 #[test]

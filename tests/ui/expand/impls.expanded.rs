@@ -201,3 +201,23 @@ impl<T: Nullwipe> ::nullwipe::Nullwipe for NoBounds<T> {
         }
     }
 }
+
+// Predicates follow the order in which the fields first name the parameters.
+pub struct FirstSeen<A, B> {
+    x: B,
+    y: (A, B),
+}
+impl<A, B> ::nullwipe::Nullwipe for FirstSeen<A, B> where B: Nullwipe,
+    A: Nullwipe {
+    fn nullwipe(&mut self) {
+        match self
+            {
+                #[allow(unused_variables, unused_assignments)]
+                FirstSeen { x, y } => {
+                x.nullwipe();
+                y.nullwipe()
+            }
+            _ => {}
+        }
+    }
+}

@@ -63,3 +63,10 @@ pub enum Listed<T, U> {
 #[derive(Nullwipe)]
 #[nullwipe(bound = "")]
 pub struct NoBounds<T: Nullwipe>(T);
+
+// Predicates follow the order in which the fields first name the parameters.
+#[derive(Nullwipe)]
+pub struct FirstSeen<A, B> {
+    x: B,
+    y: (A, B),
+}
