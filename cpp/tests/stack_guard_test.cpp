@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <ucontext.h>
 
 #include <cstring>
+#include <vector>
 
 namespace nw {
 namespace {
 
 // Each level keeps a buffer live so the recursion really eats stack. The
 // depth cap only bounds a broken guard: 256 KiB ends long before it.
+thread_local int g_deepest = 0;
+
 int recurse(int depth) {
   check_stack();
+  g_deepest = depth;
   if (depth > 1'000'000) return 0;
   volatile char buffer[512];
   std::memset(const_cast<char*>(buffer), depth & 0xff, sizeof buffer);
@@ -20,6 +25,7 @@ int recurse(int depth) {
 
 struct Outcome {
   bool stopped = false;
+  int depth = 0;  // levels reached before the guard stopped them
 };
 
 void* run_guarded(void* arg) {
@@ -31,6 +37,7 @@ void* run_guarded(void* arg) {
   } catch (const NestingTooDeep&) {
     outcome->stopped = true;
   }
+  outcome->depth = g_deepest;
   return nullptr;
 }
 
@@ -42,6 +49,7 @@ void* run_fallback(void* arg) {
   } catch (const NestingTooDeep&) {
     outcome->stopped = true;
   }
+  outcome->depth = g_deepest;
   return nullptr;
 }
 
@@ -59,12 +67,42 @@ TEST(StackGuard, StopsDeepRecursionOnSmallThreadStack) {
   Outcome outcome;
   run_on_small_stack(run_guarded, outcome);
   EXPECT_TRUE(outcome.stopped);
+  EXPECT_GT(outcome.depth, 50);
 }
 
 TEST(StackGuard, FallbackGuardStopsRecursionWithoutScope) {
   Outcome outcome;
   run_on_small_stack(run_fallback, outcome);
   EXPECT_TRUE(outcome.stopped);
+  EXPECT_GT(outcome.depth, 50);
+}
+
+// A host may run us on a stack segment it allocated itself, outside the
+// thread's own bounds; the guard must still stop recursion in time.
+ucontext_t g_main_context;
+ucontext_t g_segment_context;
+Outcome g_segment_outcome;
+
+void run_on_segment() { run_guarded(&g_segment_outcome); }
+
+TEST(StackGuard, StopsRecursionOnForeignStackSegment) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer does not follow swapcontext";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer does not follow swapcontext";
+#endif
+#endif
+  std::vector<char> segment(256 * 1024);
+  ASSERT_EQ(getcontext(&g_segment_context), 0);
+  g_segment_context.uc_stack.ss_sp = segment.data();
+  g_segment_context.uc_stack.ss_size = segment.size();
+  g_segment_context.uc_link = &g_main_context;
+  makecontext(&g_segment_context, run_on_segment, 0);
+  g_segment_outcome = Outcome{};
+  ASSERT_EQ(swapcontext(&g_main_context, &g_segment_context), 0);
+  EXPECT_TRUE(g_segment_outcome.stopped);
+  EXPECT_GT(g_segment_outcome.depth, 50);
 }
 
 TEST(StackGuard, FreshGuardIsNotExhausted) {

@@ -33,8 +33,8 @@ class StackGuard {
     if (exhausted()) throw NestingTooDeep();
   }
 
-  // The guard of the current call on this thread, or a process-wide
-  // fallback computed from this thread's bounds when no call installed one.
+  // The guard of the current call on this thread, or a fallback built once
+  // for this thread from its bounds when no call installed one.
   static const StackGuard& current();
 
   static constexpr std::size_t kDefaultMargin = 128 * 1024;
