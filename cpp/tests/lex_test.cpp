@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <random>
 #include <string>
 
 namespace nw {
@@ -314,6 +315,56 @@ TEST(Lex, DeepNestingNeedsNoStack) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   EXPECT_TRUE(ok);
+}
+
+// Every Open token must find its Close at the far end of group_len, at any
+// depth.
+bool groups_consistent(const TokenStream& ts) {
+  const auto& t = ts.tokens();
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind == TokenKind::Open) {
+      open.push_back(i);
+    } else if (t[i].kind == TokenKind::Close) {
+      if (open.empty()) return false;
+      const Token& o = t[open.back()];
+      if (o.delimiter != t[i].delimiter || o.group_len != i - open.back() + 1 ||
+          t[i].group_len != o.group_len) {
+        return false;
+      }
+      open.pop_back();
+    }
+  }
+  return open.empty();
+}
+
+// Arbitrary text, lexed: either an error or a well-formed stream, never a
+// crash or a hang; and every literal the lexer gives back decodes.
+TEST(Lex, ArbitraryTextGivesTokensOrAnError) {
+  const std::string_view pieces[] = {
+      "a",  "r#",  "'",        "\"",  "b",  "c",  "r",    "#",  "0",    "1.", "e",  "x",
+      "_",  "\\",  "/",        "*",   "(",  ")",  "[",    "]",  "{",    "}",  "\n", " ",
+      "\r", "é",   "\xcc\x81", "u{",  "!",  ".",  "-",    "+",  "\xff", "\0", "//", "/*",
+      "*/", "///", "//!",      "/**", "'a", "b'", "\"\\", "##", "\t",   ":",  "=",
+  };
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(1, 12);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
+    LexResult r = lex(text);
+    if (!r.ok()) {
+      EXPECT_LE(r.error->offset, text.size()) << text;
+      continue;
+    }
+    ASSERT_TRUE(groups_consistent(r.tokens)) << text;
+    for (const Token& t : r.tokens.tokens()) {
+      if (t.kind == TokenKind::Literal) {
+        EXPECT_TRUE(parse_literal(t.text).has_value()) << t.text;
+      }
+    }
+  }
 }
 
 struct LiteralCase {
