@@ -61,6 +61,8 @@ extern "C" {
 /// with the item's spans, and a failure becomes the derive's panic.
 pub(crate) fn expand(derive: Derive, item: TokenStream) -> TokenStream {
     let input = Input::flatten(item);
+    // SAFETY: the core reads `len` bytes at the pointer during the call and
+    // catches everything it throws; the reply is released by `call`.
     let bytes = call(|host| unsafe {
         nw_expand(derive as i32, input.bytes.as_ptr(), input.bytes.len(), host)
     });
@@ -69,6 +71,7 @@ pub(crate) fn expand(derive: Derive, item: TokenStream) -> TokenStream {
 
 #[cfg(feature = "test-probe")]
 pub(crate) fn probe(op: ProbeOp, bytes: &[u8]) -> Vec<u8> {
+    // SAFETY: as for `nw_expand`.
     call(|host| unsafe { nw_probe(op as i32, bytes.as_ptr(), bytes.len(), host) })
 }
 
