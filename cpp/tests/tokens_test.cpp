@@ -69,6 +69,13 @@ TEST(Tokens, AppendCopiesGroupsWithOrigins) {
   EXPECT_EQ(to_text(group_contents(&out.tokens()[4])), "1");
 }
 
+TEST(Tokens, AppendOfItsOwnTokens) {
+  TokenStream ts = sample();
+  ts.append(ts);
+  ts.append(group_contents(&ts.tokens()[4]));
+  EXPECT_EQ(to_text(ts), "a :: b ( & r#x , [ 1 ] ) { } a :: b ( & r#x , [ 1 ] ) { } & r#x , [ 1 ]");
+}
+
 TEST(Tokens, RespanReachesEveryDepthAndClearsOrigins) {
   std::vector<Token> tokens = sample().release();
   for (Token& t : tokens) t.origin = 1;

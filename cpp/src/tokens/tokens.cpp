@@ -55,6 +55,13 @@ void TokenStream::literal(std::string_view text, SpanId span) {
 
 void TokenStream::append(TokenRange range) {
   // group_len is relative, so a balanced run copies without fix-ups.
+  const Token* data = tokens_.data();
+  if (range.begin >= data && range.begin < data + tokens_.size()) {
+    // A run of this very stream: growing would move it under our feet.
+    const std::vector<Token> copy(range.begin, range.end);
+    tokens_.insert(tokens_.end(), copy.begin(), copy.end());
+    return;
+  }
   tokens_.insert(tokens_.end(), range.begin, range.end);
 }
 
