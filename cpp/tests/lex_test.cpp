@@ -207,6 +207,7 @@ TEST(Lex, Errors) {
       {"\xff", "invalid UTF-8", 0},
       {R"("\q")", "unknown character escape: `q`", 2},
       {R"(b"\q")", "unknown byte escape: `q`", 3},
+      {"\"\\é\"", "unknown character escape: `\\u{e9}`", 2},
       {R"("\x80")", "out of range hex escape", 1},
       {R"('\x80')", "out of range hex escape", 1},
       {R"("\x4")", "numeric character escape is too short", 1},

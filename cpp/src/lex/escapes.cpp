@@ -24,17 +24,6 @@ int hex_value(char32_t c) {
   return -1;
 }
 
-// How a character appears inside a message: `\n` rather than a line break.
-std::string shown(char32_t c) {
-  std::string s;
-  if (c == '\'' || c == '"') {
-    append_utf8(s, c);
-  } else {
-    append_escape_debug(s, c);
-  }
-  return s;
-}
-
 const char* non_ascii_message(QuoteMode m) {
   switch (m) {
     case QuoteMode::Byte:
@@ -108,7 +97,8 @@ class Unescaper {
   std::optional<EscapeError> plain(char32_t c, std::size_t start) {
     if (is_single(mode_) && (c == '\n' || c == '\t' || c == '\'' || c == '\r')) {
       const char* what = mode_ == QuoteMode::Byte ? "byte" : "character";
-      return fail(std::string(what) + " constant must be escaped: `" + shown(c) + "`", start);
+      return fail(std::string(what) + " constant must be escaped: `" + escaped_char(c) + "`",
+                  start);
     }
     if (c == '\r') {
       return fail(is_raw(mode_) ? "bare CR not allowed in raw string"
@@ -166,7 +156,7 @@ class Unescaper {
       default: {
         const char* what =
             is_byte(mode_) ? "unknown byte escape: `" : "unknown character escape: `";
-        return fail(what + shown(c) + "`", at);
+        return fail(what + escaped_char(c) + "`", at);
       }
     }
     emit_byte(static_cast<unsigned char>(simple));
@@ -181,7 +171,7 @@ class Unescaper {
       const char32_t d = next();
       const int v = hex_value(d);
       if (v < 0) {
-        return fail("invalid character in numeric character escape: `" + shown(d) + "`", at);
+        return fail("invalid character in numeric character escape: `" + escaped_char(d) + "`", at);
       }
       value = value * 16 + v;
     }
@@ -202,7 +192,7 @@ class Unescaper {
     if (d == '_') return fail("invalid start of unicode escape: `_`", at);
     if (d == '}') return fail("empty unicode escape", start);
     if (hex_value(d) < 0)
-      return fail("invalid character in unicode escape: `" + shown(d) + "`", at);
+      return fail("invalid character in unicode escape: `" + escaped_char(d) + "`", at);
     std::uint32_t value = static_cast<std::uint32_t>(hex_value(d));
     int digits = 1;
     for (;;) {
@@ -212,7 +202,7 @@ class Unescaper {
       if (d == '_') continue;
       if (d == '}') break;
       const int v = hex_value(d);
-      if (v < 0) return fail("invalid character in unicode escape: `" + shown(d) + "`", at);
+      if (v < 0) return fail("invalid character in unicode escape: `" + escaped_char(d) + "`", at);
       // Past six digits the value is wrong already; stop before it overflows.
       if (++digits <= 6) value = value * 16 + static_cast<std::uint32_t>(v);
     }

@@ -174,7 +174,9 @@ class Lexer {
       case RawKind::Close:
         return close(text[0], pos);
       case RawKind::Unknown:
-        return fail("unknown start of token: " + shown_char(text), pos);
+        return fail(
+            "unknown start of token: " + lexing::escaped_char(lexing::decode_utf8(text, 0).ch),
+            pos);
     }
   }
 
@@ -232,19 +234,6 @@ class Lexer {
     }
     out_.close_group(open_.back().index);
     open_.pop_back();
-  }
-
-  static std::string shown_char(std::string_view text) {
-    const char32_t c = lexing::decode_utf8(text, 0).ch;
-    if (c >= 0x20 && c <= 0x7e) return std::string(1, static_cast<char>(c));
-    std::string s;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string digits;
-    for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
-    if (c == '\t') return "\\t";
-    if (c == '\n') return "\\n";
-    if (c == '\r') return "\\r";
-    return "\\u{" + (digits.empty() ? std::string("0") : digits) + "}";
   }
 
   SourceText source_;

@@ -62,22 +62,6 @@ LiteralKind kind_of(LitForm form) {
   return LiteralKind::Unknown;
 }
 
-// How rustc shows an offending character in a message.
-std::string shown_char(char32_t c) {
-  std::string s;
-  if (c >= 0x20 && c <= 0x7e) {
-    s += static_cast<char>(c);
-  } else if (c == '\t' || c == '\r' || c == '\n') {
-    s += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
-  } else {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string digits;
-    for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
-    s += "\\u{" + (digits.empty() ? std::string("0") : digits) + "}";
-  }
-  return s;
-}
-
 std::optional<LiteralError> check_raw_delimiters(std::string_view token, const RawToken& raw) {
   switch (raw.raw_error) {
     case RawStrError::None:
@@ -87,7 +71,7 @@ std::optional<LiteralError> check_raw_delimiters(std::string_view token, const R
       const char32_t c = at < token.size() ? decode_utf8(token, at).ch : 0;
       return LiteralError{
           "found invalid character; only `#` is allowed in raw string delimitation: " +
-              shown_char(c),
+              escaped_char(c),
           at};
     }
     case RawStrError::NoTerminator:

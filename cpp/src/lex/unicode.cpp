@@ -57,6 +57,35 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+void append_unicode_escape(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string digits;
+  for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
+  out += "\\u{";
+  out += digits.empty() ? "0" : digits;
+  out += '}';
+}
+
+}  // namespace
+
+std::string escaped_char(char32_t c) {
+  std::string s;
+  if (c >= 0x20 && c <= 0x7e) {
+    s += static_cast<char>(c);
+  } else if (c == '\t') {
+    s += "\\t";
+  } else if (c == '\r') {
+    s += "\\r";
+  } else if (c == '\n') {
+    s += "\\n";
+  } else {
+    append_unicode_escape(s, c);
+  }
+  return s;
+}
+
 void append_escape_debug(std::string& out, char32_t c) {
   switch (c) {
     case '\0':
@@ -88,12 +117,7 @@ void append_escape_debug(std::string& out, char32_t c) {
     append_utf8(out, c);
     return;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string digits;
-  for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
-  out += "\\u{";
-  out += digits;
-  out += '}';
+  append_unicode_escape(out, c);
 }
 
 }  // namespace nw::lexing

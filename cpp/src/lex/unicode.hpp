@@ -51,4 +51,8 @@ void append_utf8(std::string& out, char32_t c);
 // Appends `c` the way Rust's `char::escape_debug` writes it.
 void append_escape_debug(std::string& out, char32_t c);
 
+// `c` as rustc shows it inside a message: printable ASCII as it is, anything
+// else as `char::escape_default` writes it (`\n`, `\u{20ac}`).
+std::string escaped_char(char32_t c);
+
 }  // namespace nw::lexing
