@@ -17,7 +17,7 @@ struct LexError {
 
 struct LexResult {
   TokenStream tokens;
-  std::optional<LexError> error;  // set when the text does not lex
+  std::optional<LexError> error;  // set when the text does not lex; tokens is then empty
   bool ok() const { return !error.has_value(); }
 };
 
