@@ -7,6 +7,9 @@
 // and the node's children in source order. The visitor's default walk and the
 // renderings go through the children, so a walk reaches every path, type,
 // attribute and nested node in the order the source gives them.
+//
+// As in syntax.hpp, the nodes' copy, move and destruction are defined once,
+// in expr_nodes.cpp.
 #pragma once
 
 #include <optional>
@@ -127,6 +130,13 @@ enum class ItemKind : std::uint8_t {
 };
 
 struct Expr {
+  Expr() = default;
+  Expr(const Expr&);
+  Expr(Expr&&) noexcept;
+  Expr& operator=(const Expr&);
+  Expr& operator=(Expr&&) noexcept;
+  ~Expr();
+
   ExprKind kind = ExprKind::Lit;
   const Token* lit = nullptr;  // Lit: the literal token (`true`/`false` too)
   TokenRange op;
@@ -138,6 +148,13 @@ struct Expr {
 };
 
 struct Pat {
+  Pat() = default;
+  Pat(const Pat&);
+  Pat(Pat&&) noexcept;
+  Pat& operator=(const Pat&);
+  Pat& operator=(Pat&&) noexcept;
+  ~Pat();
+
   PatKind kind = PatKind::Wild;
   const Token* lit = nullptr;  // Lit: the literal token (after any `-`)
   TokenRange op;
@@ -149,6 +166,13 @@ struct Pat {
 };
 
 struct Stmt {
+  Stmt() = default;
+  Stmt(const Stmt&);
+  Stmt(Stmt&&) noexcept;
+  Stmt& operator=(const Stmt&);
+  Stmt& operator=(Stmt&&) noexcept;
+  ~Stmt();
+
   StmtKind kind = StmtKind::Empty;
   const Token* semi = nullptr;
   std::vector<Child> children;
@@ -156,11 +180,25 @@ struct Stmt {
 };
 
 struct Block {
+  Block() = default;
+  Block(const Block&);
+  Block(Block&&) noexcept;
+  Block& operator=(const Block&);
+  Block& operator=(Block&&) noexcept;
+  ~Block();
+
   std::vector<Child> children;  // inner attributes, then the statements
   TokenRange tokens;            // the braces included
 };
 
 struct Item {
+  Item() = default;
+  Item(const Item&);
+  Item(Item&&) noexcept;
+  Item& operator=(const Item&);
+  Item& operator=(Item&&) noexcept;
+  ~Item();
+
   ItemKind kind = ItemKind::Fn;
   const Token* ident = nullptr;  // the declared name, when the item has one
   std::vector<Child> children;

@@ -8,6 +8,12 @@
 // through `owner`). Children are held by shared pointers to const nodes, so
 // copying a tree is cheap and copies share their immutable subtrees.
 //
+// Nodes that hold variants or lists of other nodes declare their copy, move
+// and destruction here and define them once (nodes_*.cpp): left implicit,
+// they would be instantiated and optimised again in every file that handles
+// a tree, which made up most of the core's compile time. Such nodes are not
+// aggregates: set their members one by one.
+//
 // Expressions, statements, patterns and items inside blocks live in expr.hpp.
 #pragma once
 
@@ -172,6 +178,13 @@ struct ParenthesizedArgs {
 };
 
 struct PathSegment {
+  PathSegment() = default;
+  PathSegment(const PathSegment&);
+  PathSegment(PathSegment&&) noexcept;
+  PathSegment& operator=(const PathSegment&);
+  PathSegment& operator=(PathSegment&&) noexcept;
+  ~PathSegment();
+
   const Token* ident = nullptr;
   // std::monostate: no arguments.
   std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs> arguments;
@@ -179,6 +192,13 @@ struct PathSegment {
 };
 
 struct Path {
+  Path() = default;
+  Path(const Path&);
+  Path(Path&&) noexcept;
+  Path& operator=(const Path&);
+  Path& operator=(Path&&) noexcept;
+  ~Path();
+
   const Token* leading_colon = nullptr;  // first token of a leading `::`
   Punctuated<PathSegment> segments;      // separators are `::` (first colon kept)
   TokenRange tokens;
@@ -217,11 +237,25 @@ struct Constraint {  // `Item: Bound`
 };
 
 struct GenericArgument {
+  GenericArgument() = default;
+  GenericArgument(const GenericArgument&);
+  GenericArgument(GenericArgument&&) noexcept;
+  GenericArgument& operator=(const GenericArgument&);
+  GenericArgument& operator=(GenericArgument&&) noexcept;
+  ~GenericArgument();
+
   std::variant<Lifetime, Ptr<Type>, Ptr<Expr>, AssocType, AssocConst, Constraint> arg;
   TokenRange tokens;
 };
 
 struct Macro {
+  Macro() = default;
+  Macro(const Macro&);
+  Macro(Macro&&) noexcept;
+  Macro& operator=(const Macro&);
+  Macro& operator=(Macro&&) noexcept;
+  ~Macro();
+
   Path path;
   const Token* bang = nullptr;
   const Token* group = nullptr;  // Open token of the delimited arguments
@@ -234,6 +268,13 @@ struct Macro {
 // Attributes and meta items
 
 struct MetaList {
+  MetaList() = default;
+  MetaList(const MetaList&);
+  MetaList(MetaList&&) noexcept;
+  MetaList& operator=(const MetaList&);
+  MetaList& operator=(MetaList&&) noexcept;
+  ~MetaList();
+
   Path path;
   const Token* group = nullptr;  // Open token of the arguments
   TokenRange tokens;
@@ -241,18 +282,39 @@ struct MetaList {
   TokenRange inner() const { return group_contents(group); }
 };
 struct MetaNameValue {
+  MetaNameValue() = default;
+  MetaNameValue(const MetaNameValue&);
+  MetaNameValue(MetaNameValue&&) noexcept;
+  MetaNameValue& operator=(const MetaNameValue&);
+  MetaNameValue& operator=(MetaNameValue&&) noexcept;
+  ~MetaNameValue();
+
   Path path;
   const Token* eq = nullptr;
   Ptr<Expr> value;
   TokenRange tokens;
 };
 struct Meta {
+  Meta() = default;
+  Meta(const Meta&);
+  Meta(Meta&&) noexcept;
+  Meta& operator=(const Meta&);
+  Meta& operator=(Meta&&) noexcept;
+  ~Meta();
+
   std::variant<Path, MetaList, MetaNameValue> meta;
   TokenRange tokens;
   const Path& path() const;
 };
 
 struct Attribute {
+  Attribute() = default;
+  Attribute(const Attribute&);
+  Attribute(Attribute&&) noexcept;
+  Attribute& operator=(const Attribute&);
+  Attribute& operator=(Attribute&&) noexcept;
+  ~Attribute();
+
   const Token* pound = nullptr;
   const Token* bang = nullptr;     // `!` of an inner attribute, else null
   const Token* bracket = nullptr;  // Open token of `[...]`
@@ -270,6 +332,13 @@ Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state);
 // Visibility
 
 struct Visibility {
+  Visibility() = default;
+  Visibility(const Visibility&);
+  Visibility(Visibility&&) noexcept;
+  Visibility& operator=(const Visibility&);
+  Visibility& operator=(Visibility&&) noexcept;
+  ~Visibility();
+
   enum class Kind { Inherited, Public, Restricted };
   Kind kind = Kind::Inherited;
   std::optional<Path> in_path;  // `pub(in path)`, `pub(crate)`... give the path
@@ -282,11 +351,25 @@ struct Visibility {
 struct GenericParam;
 
 struct BoundLifetimes {  // `for<'a, 'b>`
+  BoundLifetimes() = default;
+  BoundLifetimes(const BoundLifetimes&);
+  BoundLifetimes(BoundLifetimes&&) noexcept;
+  BoundLifetimes& operator=(const BoundLifetimes&);
+  BoundLifetimes& operator=(BoundLifetimes&&) noexcept;
+  ~BoundLifetimes();
+
   Punctuated<GenericParam> params;
   TokenRange tokens;
 };
 
 struct TraitBound {
+  TraitBound() = default;
+  TraitBound(const TraitBound&);
+  TraitBound(TraitBound&&) noexcept;
+  TraitBound& operator=(const TraitBound&);
+  TraitBound& operator=(TraitBound&&) noexcept;
+  ~TraitBound();
+
   bool paren = false;   // `(Tr)`
   TokenRange modifier;  // `?`, `~const`, `const`, `async`... or empty
   std::optional<BoundLifetimes> lifetimes;
@@ -296,17 +379,38 @@ struct PreciseCapture {            // `use<'a, T>`
   std::vector<TokenRange> params;  // each a lifetime or an identifier
 };
 struct TypeParamBound {
+  TypeParamBound() = default;
+  TypeParamBound(const TypeParamBound&);
+  TypeParamBound(TypeParamBound&&) noexcept;
+  TypeParamBound& operator=(const TypeParamBound&);
+  TypeParamBound& operator=(TypeParamBound&&) noexcept;
+  ~TypeParamBound();
+
   std::variant<TraitBound, Lifetime, PreciseCapture> bound;
   TokenRange tokens;
 };
 
 struct LifetimeParam {
+  LifetimeParam() = default;
+  LifetimeParam(const LifetimeParam&);
+  LifetimeParam(LifetimeParam&&) noexcept;
+  LifetimeParam& operator=(const LifetimeParam&);
+  LifetimeParam& operator=(LifetimeParam&&) noexcept;
+  ~LifetimeParam();
+
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   const Token* colon = nullptr;
   Punctuated<Lifetime> bounds;
 };
 struct TypeParam {
+  TypeParam() = default;
+  TypeParam(const TypeParam&);
+  TypeParam(TypeParam&&) noexcept;
+  TypeParam& operator=(const TypeParam&);
+  TypeParam& operator=(TypeParam&&) noexcept;
+  ~TypeParam();
+
   std::vector<Attribute> attrs;
   const Token* ident = nullptr;
   const Token* colon = nullptr;
@@ -315,6 +419,13 @@ struct TypeParam {
   Ptr<Type> default_type;
 };
 struct ConstParam {
+  ConstParam() = default;
+  ConstParam(const ConstParam&);
+  ConstParam(ConstParam&&) noexcept;
+  ConstParam& operator=(const ConstParam&);
+  ConstParam& operator=(ConstParam&&) noexcept;
+  ~ConstParam();
+
   std::vector<Attribute> attrs;
   const Token* const_token = nullptr;
   const Token* ident = nullptr;
@@ -324,6 +435,13 @@ struct ConstParam {
   Ptr<Expr> default_value;
 };
 struct GenericParam {
+  GenericParam() = default;
+  GenericParam(const GenericParam&);
+  GenericParam(GenericParam&&) noexcept;
+  GenericParam& operator=(const GenericParam&);
+  GenericParam& operator=(GenericParam&&) noexcept;
+  ~GenericParam();
+
   std::variant<LifetimeParam, TypeParam, ConstParam> param;
   TokenRange tokens;           // the whole parameter, default included
   TokenRange without_default;  // the parameter up to its `=`, or whole
@@ -332,15 +450,36 @@ struct GenericParam {
 };
 
 struct PredicateLifetime {  // `'a: 'b + 'c`
+  PredicateLifetime() = default;
+  PredicateLifetime(const PredicateLifetime&);
+  PredicateLifetime(PredicateLifetime&&) noexcept;
+  PredicateLifetime& operator=(const PredicateLifetime&);
+  PredicateLifetime& operator=(PredicateLifetime&&) noexcept;
+  ~PredicateLifetime();
+
   Lifetime lifetime;
   Punctuated<Lifetime> bounds;
 };
 struct PredicateType {  // `for<'a> T: A + B`
+  PredicateType() = default;
+  PredicateType(const PredicateType&);
+  PredicateType(PredicateType&&) noexcept;
+  PredicateType& operator=(const PredicateType&);
+  PredicateType& operator=(PredicateType&&) noexcept;
+  ~PredicateType();
+
   std::optional<BoundLifetimes> lifetimes;
   Ptr<Type> bounded_ty;
   Punctuated<TypeParamBound> bounds;
 };
 struct WherePredicate {
+  WherePredicate() = default;
+  WherePredicate(const WherePredicate&);
+  WherePredicate(WherePredicate&&) noexcept;
+  WherePredicate& operator=(const WherePredicate&);
+  WherePredicate& operator=(WherePredicate&&) noexcept;
+  ~WherePredicate();
+
   std::variant<PredicateLifetime, PredicateType> predicate;
   TokenRange tokens;  // without a following comma
   // Keeps the tokens alive when they do not belong to the item's stream
@@ -354,6 +493,13 @@ struct WhereClause {
 };
 
 struct Generics {
+  Generics() = default;
+  Generics(const Generics&);
+  Generics(Generics&&) noexcept;
+  Generics& operator=(const Generics&);
+  Generics& operator=(Generics&&) noexcept;
+  ~Generics();
+
   const Token* lt = nullptr;  // null when the item writes no `<...>`
   Punctuated<GenericParam> params;
   const Token* gt = nullptr;
@@ -419,6 +565,13 @@ struct BareVariadic {
   TokenRange tokens;
 };
 struct TypeBareFn {
+  TypeBareFn() = default;
+  TypeBareFn(const TypeBareFn&);
+  TypeBareFn(TypeBareFn&&) noexcept;
+  TypeBareFn& operator=(const TypeBareFn&);
+  TypeBareFn& operator=(TypeBareFn&&) noexcept;
+  ~TypeBareFn();
+
   std::optional<BoundLifetimes> lifetimes;
   bool unsafety = false;
   TokenRange abi;  // `extern` and its optional string, or empty
@@ -441,6 +594,13 @@ struct TypeInfer {};
 struct TypeVerbatim {};  // tokens the parser keeps as they are
 
 struct Type {
+  Type() = default;
+  Type(const Type&);
+  Type(Type&&) noexcept;
+  Type& operator=(const Type&);
+  Type& operator=(Type&&) noexcept;
+  ~Type();
+
   std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen,
                TypeGroup, TypeBareFn, TypeImplTrait, TypeTraitObject, TypeMacro, TypeNever,
                TypeInfer, TypeVerbatim>
@@ -452,6 +612,13 @@ struct Type {
 // Derive input
 
 struct Field {
+  Field() = default;
+  Field(const Field&);
+  Field(Field&&) noexcept;
+  Field& operator=(const Field&);
+  Field& operator=(Field&&) noexcept;
+  ~Field();
+
   std::vector<Attribute> attrs;
   Visibility vis;
   const Token* ident = nullptr;  // null for an unnamed field
@@ -461,6 +628,13 @@ struct Field {
 };
 
 struct Fields {
+  Fields() = default;
+  Fields(const Fields&);
+  Fields(Fields&&) noexcept;
+  Fields& operator=(const Fields&);
+  Fields& operator=(Fields&&) noexcept;
+  ~Fields();
+
   enum class Kind { Named, Unnamed, Unit };
   Kind kind = Kind::Unit;
   const Token* group = nullptr;  // Open token of `{...}` or `(...)`
@@ -468,6 +642,13 @@ struct Fields {
 };
 
 struct Variant {
+  Variant() = default;
+  Variant(const Variant&);
+  Variant(Variant&&) noexcept;
+  Variant& operator=(const Variant&);
+  Variant& operator=(Variant&&) noexcept;
+  ~Variant();
+
   std::vector<Attribute> attrs;
   const Token* ident = nullptr;
   Fields fields;
@@ -477,21 +658,49 @@ struct Variant {
 };
 
 struct DataStruct {
+  DataStruct() = default;
+  DataStruct(const DataStruct&);
+  DataStruct(DataStruct&&) noexcept;
+  DataStruct& operator=(const DataStruct&);
+  DataStruct& operator=(DataStruct&&) noexcept;
+  ~DataStruct();
+
   const Token* struct_token = nullptr;
   Fields fields;
   const Token* semi = nullptr;
 };
 struct DataEnum {
+  DataEnum() = default;
+  DataEnum(const DataEnum&);
+  DataEnum(DataEnum&&) noexcept;
+  DataEnum& operator=(const DataEnum&);
+  DataEnum& operator=(DataEnum&&) noexcept;
+  ~DataEnum();
+
   const Token* enum_token = nullptr;
   const Token* brace = nullptr;
   Punctuated<Variant> variants;
 };
 struct DataUnion {
+  DataUnion() = default;
+  DataUnion(const DataUnion&);
+  DataUnion(DataUnion&&) noexcept;
+  DataUnion& operator=(const DataUnion&);
+  DataUnion& operator=(DataUnion&&) noexcept;
+  ~DataUnion();
+
   const Token* union_token = nullptr;
   Fields fields;  // always named
 };
 
 struct DeriveInput {
+  DeriveInput() = default;
+  DeriveInput(const DeriveInput&);
+  DeriveInput(DeriveInput&&) noexcept;
+  DeriveInput& operator=(const DeriveInput&);
+  DeriveInput& operator=(DeriveInput&&) noexcept;
+  ~DeriveInput();
+
   std::vector<Attribute> attrs;
   Visibility vis;
   const Token* ident = nullptr;

@@ -144,7 +144,9 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
       TraitBound bound;
       bound.paren = true;
       bound.path = path->path;
-      TypeParamBound first_bound{std::move(bound), input.since(start)};
+      TypeParamBound first_bound;
+      first_bound.bound = std::move(bound);
+      first_bound.tokens = input.since(start);
       return make_type(continue_trait_object(input, std::move(first_bound)), input.since(start));
     }
     return make_type(TypeParen{std::move(first)}, input.since(start));
@@ -237,7 +239,9 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
     if (allow_plus && input.peek_punct('+')) {
       TraitBound bound;
       bound.path = path;
-      TypeParamBound first{std::move(bound), input.since(start)};
+      TypeParamBound first;
+      first.bound = std::move(bound);
+      first.tokens = input.since(start);
       return make_type(continue_trait_object(input, std::move(first)), input.since(start));
     }
     return make_type(TypePath{std::nullopt, std::move(path)}, input.since(start));
