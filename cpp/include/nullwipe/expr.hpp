@@ -36,6 +36,23 @@ using Child = std::variant<Ptr<Expr>, Ptr<Pat>, Ptr<Type>, Ptr<Stmt>, Ptr<Block>
                            Attribute, QPath, Macro, Visibility, Generics, Lifetime, TypeParamBound,
                            GenericArgument, BoundLifetimes, Field, Variant>;
 
+// The children of one node. The parser builds chains such as `a + b + c...`,
+// `x.f().g()...` or `x as A as B...` in a loop, so a tree can be deeper than
+// any stack; destruction therefore takes it apart with a work list instead
+// of recursing once per level.
+class Children : public std::vector<Child> {
+ public:
+  using std::vector<Child>::vector;
+  Children() = default;
+  Children(std::vector<Child>&& list) noexcept;
+  Children(const Children&);
+  Children(Children&&) noexcept;
+  Children& operator=(const Children&);
+  Children& operator=(Children&&) noexcept;
+  Children& operator=(std::vector<Child>&& list) noexcept;
+  ~Children();
+};
+
 enum class ExprKind : std::uint8_t {
   Lit,         // `1`, `"s"`, `true`
   Path,        // children: QPath
@@ -143,7 +160,7 @@ struct Expr {
   // Field, FieldValue, MethodCall: the member name or tuple index. A tuple
   // index written `x.0.1` arrives as one float literal and is split here.
   std::string member;
-  std::vector<Child> children;
+  Children children;
   TokenRange tokens;
 };
 
@@ -161,7 +178,7 @@ struct Pat {
   std::string member;  // Ident, FieldPat: the name
   bool by_ref = false;
   bool mut = false;
-  std::vector<Child> children;
+  Children children;
   TokenRange tokens;
 };
 
@@ -175,7 +192,7 @@ struct Stmt {
 
   StmtKind kind = StmtKind::Empty;
   const Token* semi = nullptr;
-  std::vector<Child> children;
+  Children children;
   TokenRange tokens;
 };
 
@@ -187,8 +204,8 @@ struct Block {
   Block& operator=(Block&&) noexcept;
   ~Block();
 
-  std::vector<Child> children;  // inner attributes, then the statements
-  TokenRange tokens;            // the braces included
+  Children children;  // inner attributes, then the statements
+  TokenRange tokens;  // the braces included
 };
 
 struct Item {
@@ -201,7 +218,7 @@ struct Item {
 
   ItemKind kind = ItemKind::Fn;
   const Token* ident = nullptr;  // the declared name, when the item has one
-  std::vector<Child> children;
+  Children children;
   TokenRange tokens;
 };
 
