@@ -1,0 +1,2 @@
+#[nullwipe(bound = "T: ")]
+struct B<T>(T);

@@ -1,0 +1,2 @@
+#[nullwipe(bound = "")]
+struct B<T>(T);

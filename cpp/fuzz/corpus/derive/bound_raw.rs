@@ -1,0 +1,2 @@
+#[nullwipe(bound = r#"T: Tr<Out = "x">"#)]
+struct B<T>(T);

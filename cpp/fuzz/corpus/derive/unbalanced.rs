@@ -1,0 +1,1 @@
+struct S { a: Vec<u8 }

@@ -1,0 +1,5 @@
+#[repr(C)]
+union U {
+    a: u32,
+    b: f32,
+}

@@ -1,0 +1,7 @@
+/// Docs with "quotes" and \ backslash.
+/** block doc */
+#[doc = "x"]
+struct D {
+    //! inner doc in a field list
+    a: u8,
+}

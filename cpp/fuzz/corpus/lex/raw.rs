@@ -1,0 +1,4 @@
+struct r#Type {
+    r#type: r#u8,
+    r#match: Vec<r#T>,
+}
