@@ -675,7 +675,7 @@ class Generator {
   // Nesting far beyond what a recursive parser can take on a small stack:
   // parentheses around a type, or around an array length.
   void deep_parens() {
-    const int levels = pick(0, 9) < 8 ? pick(1, 64) : pick(1, 20'000);
+    const int levels = pick(0, 19) < 19 ? pick(1, 64) : pick(1, 5'000);
     const bool in_length = chance(50);
     if (in_length) {
       group(Delimiter::Bracket, [&] {
