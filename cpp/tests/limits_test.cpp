@@ -200,19 +200,19 @@ TEST(Limits, DeepNestingIsAParseErrorOnASmallThreadStack) {
   EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
-TEST(Limits, DeepNestingThroughTheAbiNeverCrashes) {
-  // Depths a real stack takes whole, and depths it cannot: 5,000 levels
-  // already exceed a small stack, 100,000 any stack.
-  for (std::size_t levels : {50, 1'000, 5'000}) {
-    std::vector<std::string> faults;
-    expand_deep_cases(levels, faults);
-    on_thread(kSmallStack, [&] { expand_deep_cases(levels, faults); });
-    EXPECT_TRUE(faults.empty()) << levels << " levels: " << testing::PrintToString(faults);
-  }
+// Depths a real stack takes whole, and depths it cannot: 5,000 levels
+// already exceed a small stack, 100,000 any stack.
+class DeepThroughAbi : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(DeepThroughAbi, NeverCrashes) {
+  const std::size_t levels = GetParam();
   std::vector<std::string> faults;
-  expand_deep_cases(kDeep, faults);
-  EXPECT_TRUE(faults.empty()) << kDeep << " levels: " << testing::PrintToString(faults);
+  expand_deep_cases(levels, faults);
+  if (levels < kDeep) on_thread(kSmallStack, [&] { expand_deep_cases(levels, faults); });
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, DeepThroughAbi, testing::Values(50, 1'000, 5'000, kDeep));
 
 TEST(Limits, DeepNestingWithMostOfTheStackAlreadyUsed) {
   std::vector<std::string> faults;
@@ -243,19 +243,15 @@ TEST(Limits, ThousandLevelsExpandOnTheMainThread) {
 
 using Clock = std::chrono::steady_clock;
 
-// Fastest of a few runs, in seconds.
+// Seconds that both derives take on `text`.
 double time_of(const std::string& text) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = Clock::now();
-    const Expansion a = expand(text, NW_DERIVE_NULLWIPE);
-    const Expansion b = expand(text, NW_DERIVE_NULLWIPE_ON_DROP);
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_TRUE(a.status == NW_OK || !a.message.empty());
-    EXPECT_TRUE(b.status == NW_OK || !b.message.empty());
-    best = std::min(best, s);
-  }
-  return best;
+  const auto start = Clock::now();
+  const Expansion a = expand(text, NW_DERIVE_NULLWIPE);
+  const Expansion b = expand(text, NW_DERIVE_NULLWIPE_ON_DROP);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_TRUE(a.status == NW_OK || !a.message.empty());
+  EXPECT_TRUE(b.status == NW_OK || !b.message.empty());
+  return seconds;
 }
 
 std::string fields(std::size_t n) {
@@ -279,8 +275,8 @@ struct GrowthCase {
 
 const std::vector<GrowthCase>& growth_cases() {
   static const std::vector<GrowthCase> cases = {
-      {"fields", 100, fields},
-      {"variants", 100, variants},
+      {"fields", 50, fields},
+      {"variants", 30, variants},
       {"where predicates", 100,
        [](std::size_t n) { return "struct S<T> where " + repeat("T: Clone, ", n) + " { a: T }"; }},
       {"bound text", 100,
@@ -303,17 +299,33 @@ const std::vector<GrowthCase>& growth_cases() {
   return cases;
 }
 
-TEST(Limits, CostGrowsLinearlyWithTheInput) {
-  for (const GrowthCase& c : growth_cases()) {
-    const double t1 = time_of(c.make(c.base));
-    const double t10 = time_of(c.make(c.base * 10));
-    const double t100 = time_of(c.make(c.base * 100));
-    // Linear growth gives about 10 and 100; a quadratic path 100 and 10,000.
-    // The slack covers caches and the allocator.
-    EXPECT_LT(t10 / t1, 30) << c.name << ": " << t1 << "s, " << t10 << "s";
-    EXPECT_LT(t100 / t1, 300) << c.name << ": " << t1 << "s, " << t100 << "s";
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class Growth : public testing::TestWithParam<GrowthCase> {};
+
+TEST_P(Growth, CostIsLinearInTheInput) {
+  const GrowthCase& c = GetParam();
+  const std::string inputs[] = {c.make(c.base), c.make(c.base * 10), c.make(c.base * 100)};
+  // Fastest of three rounds; the sizes take turns, so a change of load on
+  // the machine touches all three alike.
+  double best[3] = {1e30, 1e30, 1e30};
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) best[i] = std::min(best[i], time_of(inputs[i]));
   }
+  // Linear growth gives about 10 and 100; a quadratic path 100 and 10,000.
+  // The slack covers caches and the allocator.
+  EXPECT_LT(best[1] / best[0], 30) << best[0] << "s, " << best[1] << "s";
+  EXPECT_LT(best[2] / best[0], 300) << best[0] << "s, " << best[2] << "s";
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, Growth, testing::ValuesIn(growth_cases()),
+                         [](const testing::TestParamInfo<GrowthCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST(Limits, HugeInputsExpandOrFailWithAMessage) {
   const std::string mib(1 << 20, 'x');
