@@ -6,18 +6,22 @@
 
 namespace nw::derive {
 
+BoundAccumulator::BoundAccumulator(const syntax::Generics& item_generics) {
+  for (const auto& pair : item_generics.params.pairs) {
+    if (const syntax::TypeParam* param = pair.value.as_type()) {
+      type_params_.emplace(param->ident->ident_text(), param->ident);
+    }
+  }
+}
+
 void BoundAccumulator::visit_path(const syntax::Path& path) {
   // Not descending is the point: a parameter inside generic arguments
   // (`Vec<T>`) is left to the bounds of the type that takes it.
   if (path.segments.size() != 1) return;
-  const std::string name = path.segments.pairs.front().value.ident->ident_text();
-  for (const auto& pair : item_generics_.params.pairs) {
-    const syntax::TypeParam* param = pair.value.as_type();
-    if (param == nullptr || param->ident->ident_text() != name) continue;
-    bool known = false;
-    for (const Token& found : found_params_) known = known || found.ident_text() == name;
-    if (!known) found_params_.push_back(*param->ident);
-  }
+  std::string name = path.segments.pairs.front().value.ident->ident_text();
+  const auto param = type_params_.find(name);
+  if (param == type_params_.end()) return;
+  if (found_names_.insert(std::move(name)).second) found_params_.push_back(*param->second);
 }
 
 syntax::WherePredicate inferred_predicate(const Token& param) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -48,8 +50,7 @@ const syntax::MetaList* nullwipe_list(const syntax::Attribute& attr);
 // parameters inside generic arguments are not recorded.
 class BoundAccumulator final : public syntax::Visitor {
  public:
-  explicit BoundAccumulator(const syntax::Generics& item_generics)
-      : item_generics_(item_generics) {}
+  explicit BoundAccumulator(const syntax::Generics& item_generics);
 
   void visit_path(const syntax::Path& path) override;
 
@@ -58,7 +59,10 @@ class BoundAccumulator final : public syntax::Visitor {
   const std::vector<Token>& found_params() const { return found_params_; }
 
  private:
-  const syntax::Generics& item_generics_;
+  // By name, so that an item with thousands of parameters and fields costs
+  // linear time: the first parameter of each name.
+  std::unordered_map<std::string, const Token*> type_params_;
+  std::unordered_set<std::string> found_names_;
   std::vector<Token> found_params_;
 };
 
