@@ -277,6 +277,21 @@ const std::vector<GrowthCase>& growth_cases() {
   static const std::vector<GrowthCase> cases = {
       {"fields", 50, fields},
       {"variants", 30, variants},
+      {"type parameters", 50,
+       [](std::size_t n) {
+         std::string s = "struct S<";
+         for (std::size_t i = 0; i < n; ++i) s += "T" + std::to_string(i) + ", ";
+         s += "> { ";
+         for (std::size_t i = 0; i < n; ++i)
+           s += "f" + std::to_string(i) + ": &T" + std::to_string(i) + ", ";
+         return s + "}";
+       }},
+      {"lifetimes after type parameters", 100,
+       [](std::size_t n) {
+         std::string s = "struct S<T, ";
+         for (std::size_t i = 0; i < n; ++i) s += "'a" + std::to_string(i) + ", ";
+         return s + "> { a: T }";
+       }},
       {"where predicates", 100,
        [](std::size_t n) { return "struct S<T> where " + repeat("T: Clone, ", n) + " { a: T }"; }},
       {"bound text", 100,
@@ -293,6 +308,12 @@ const std::vector<GrowthCase>& growth_cases() {
        [](std::size_t n) { return "enum E { A = " + repeat("1 + ", n) + "1 }"; }},
       {"bounds on a parameter", 300,
        [](std::size_t n) { return "struct S<T: " + repeat("Clone + ", n) + "Copy>(T);"; }},
+      {"nesting in a where clause", 20,
+       [](std::size_t n) {
+         return "struct S<T> where T: " + nested("Tr<", "u8", ">", n) + " { a: T }";
+       }},
+      {"nesting in a field type", 20,
+       [](std::size_t n) { return "struct S<T> { a: " + nested("(", "T", ",)", n) + " }"; }},
       {"attributes", 300,
        [](std::size_t n) { return repeat("#[nullwipe(drop)] ", n) + "struct S;"; }},
   };
