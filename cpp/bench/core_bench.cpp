@@ -143,7 +143,10 @@ void BM_Decode(benchmark::State& state) {
   set_per_token(state, tokens.size());
 }
 
-// The whole call as the bridge makes it: decode, derive, encode, reply.
+// The whole call as the bridge makes it: decode, derive, encode, reply. On
+// the process's main thread, as here, the entry point's stack guard reads
+// /proc/self/maps (pthread_getattr_np), tens of microseconds a call; rustc
+// runs derives on a spawned thread, where that query is cheap.
 void BM_Abi(benchmark::State& state) {
   const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
   const std::vector<std::uint8_t> bytes = nw::wire::encode(tokens);
