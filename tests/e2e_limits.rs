@@ -56,8 +56,9 @@ fn rustc_with_derive() -> Command {
     command
 }
 
-fn compile_lib(source: &PathBuf) -> Output {
+fn compile_lib(source: &PathBuf, env: &[(&str, &str)]) -> Output {
     rustc_with_derive()
+        .envs(env.iter().copied())
         .args(["--crate-type", "lib"])
         .arg(source)
         .arg("--out-dir")
@@ -98,6 +99,26 @@ fn thousand_levels_of_parentheses_in_types_and_array_lengths_expand() {
 }
 
 #[test]
+fn deeper_nesting_expands_when_rustc_has_the_stack_for_it() {
+    // rustc on its default stack overflows by itself at about 1,200 levels; with 256 MiB it takes
+    // 5,000, and so must the derives, whose limit is the stack they find, not a fixed depth.
+    let source = generate(
+        "deep.rs",
+        &[
+            ("TYPE", nested("(", "u8", ")", 5000)),
+            ("PARAM", nested("(", "T", ")", 5000)),
+            ("LENGTH", nested("(", "3", ")", 5000)),
+        ],
+    );
+    let output = compile_lib(&source, &[("RUST_MIN_STACK", "268435456")]);
+    assert!(
+        output.status.success(),
+        "{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+}
+
+#[test]
 fn one_mebibyte_bound_string_expands() {
     // One predicate, then a comment that fills the literal to 1 MiB.
     let filler = "x".repeat(1 << 20);
@@ -111,7 +132,7 @@ fn one_mebibyte_bound_string_expands() {
 #[test]
 fn one_mebibyte_bound_string_that_does_not_parse_fails_with_a_message() {
     let source = generate("bound.rs", &[("BOUND", "x".repeat(1 << 20))]);
-    let output = compile_lib(&source);
+    let output = compile_lib(&source, &[]);
     assert_fails_with_message(&output, "error parsing bounds");
 }
 
