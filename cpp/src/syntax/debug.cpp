@@ -619,9 +619,12 @@ std::string variant(const Variant& v) {
       .done();
 }
 
-std::string tokens(TokenRange range) {
+// Appends to one buffer: token trees nest as deep as the stack allows (the
+// parser does not descend into them), and returning a string per level made
+// the copying quadratic in the depth.
+void append_tokens(TokenRange range, std::string& out) {
   check_stack();
-  std::string out = "TokenStream [";
+  out += "TokenStream [";
   bool first = true;
   for (const Token* t = range.begin; t != range.end; t = detail::step(t)) {
     if (!first) out += ", ";
@@ -638,14 +641,21 @@ std::string tokens(TokenRange range) {
         out += "Literal { lit: " + t->text + " }";
         break;
       case TokenKind::Open:
-        out += "Group { delimiter: " + delimiter_name(t->delimiter) +
-               ", stream: " + tokens(group_contents(t)) + " }";
+        out += "Group { delimiter: " + delimiter_name(t->delimiter) + ", stream: ";
+        append_tokens(group_contents(t), out);
+        out += " }";
         break;
       case TokenKind::Close:
         break;
     }
   }
-  return out + "]";
+  out += "]";
+}
+
+std::string tokens(TokenRange range) {
+  std::string out;
+  append_tokens(range, out);
+  return out;
 }
 
 }  // namespace
