@@ -187,6 +187,7 @@ void with_stack_used(std::size_t keep, const std::function<void()>& body) {
 
 constexpr std::size_t kDeep = 100'000;
 constexpr std::size_t kSmallStack = 256 * 1024;
+constexpr std::size_t kLargeStack = 512 * 1024 * 1024;
 
 TEST(Limits, DeepNestingIsAParseErrorOnTheMainThread) {
   std::vector<std::string> faults;
@@ -314,6 +315,11 @@ const std::vector<GrowthCase>& growth_cases() {
        }},
       {"nesting in a field type", 20,
        [](std::size_t n) { return "struct S<T> { a: " + nested("(", "T", ",)", n) + " }"; }},
+      // The message renders the attribute's tokens, group in group.
+      {"nesting in a rejected attribute", 300,
+       [](std::size_t n) {
+         return "struct S { #[nullwipe(skip, " + nested("(", "", ")", n) + ")] a: u8 }";
+       }},
       {"attributes", 300,
        [](std::size_t n) { return repeat("#[nullwipe(drop)] ", n) + "struct S;"; }},
   };
@@ -329,10 +335,14 @@ TEST_P(Growth, CostIsLinearInTheInput) {
   const std::string inputs[] = {c.make(c.base), c.make(c.base * 10), c.make(c.base * 100)};
   // Fastest of three rounds; the sizes take turns, so a change of load on
   // the machine touches all three alike.
+  // A large stack, so that deep cases measure their work and not an early
+  // stop at the stack limit.
   double best[3] = {1e30, 1e30, 1e30};
-  for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 3; ++i) best[i] = std::min(best[i], time_of(inputs[i]));
-  }
+  on_thread(kLargeStack, [&] {
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 3; ++i) best[i] = std::min(best[i], time_of(inputs[i]));
+    }
+  });
   // Linear growth gives about 10 and 100; a quadratic path 100 and 10,000.
   // The slack covers caches and the allocator.
   EXPECT_LT(best[1] / best[0], 30) << best[0] << "s, " << best[1] << "s";
