@@ -92,13 +92,15 @@ bool has_invisible_group(TokenRange range) {
 
 namespace {
 
-// Spacing counts only before another punctuation character: a joint `>`
-// copied from the input next to an identifier reads back as alone.
+// Spacing counts only before another punctuation character that could join
+// it: a joint `>` copied from the input next to an identifier, or a joint `<`
+// moved before a lifetime's `'`, reads back as alone.
 std::vector<Token> spacing_that_counts(TokenRange range) {
   std::vector<Token> tokens(range.begin, range.end);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Punct) continue;
-    const bool punct_follows = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Punct;
+    const bool punct_follows =
+        i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Punct && tokens[i + 1].ch != '\'';
     if (!punct_follows) tokens[i].spacing = Spacing::Alone;
   }
   return tokens;

@@ -1,0 +1,1 @@
+struct L<#[nullwipe(skip)]Aa, T: 'a, T: 'a + ?Sed, 'b>( TPata<T>) where a: 'b;
