@@ -31,10 +31,21 @@ struct QPath {
 };
 
 // A child of an expression, pattern, statement, block or item, in source
-// order.
-using Child = std::variant<Ptr<Expr>, Ptr<Pat>, Ptr<Type>, Ptr<Stmt>, Ptr<Block>, Ptr<Item>,
-                           Attribute, QPath, Macro, Visibility, Generics, Lifetime, TypeParamBound,
-                           GenericArgument, BoundLifetimes, Field, Variant>;
+// order. A class rather than an alias of the variant only so that its copy,
+// move and destruction, over every kind of child, are compiled once
+// (expr_nodes.cpp); use it as the variant.
+struct Child : std::variant<Ptr<Expr>, Ptr<Pat>, Ptr<Type>, Ptr<Stmt>, Ptr<Block>, Ptr<Item>,
+                            Attribute, QPath, Macro, Visibility, Generics, Lifetime, TypeParamBound,
+                            GenericArgument, BoundLifetimes, Field, Variant> {
+  using variant::variant;
+  using variant::operator=;
+
+  Child(const Child&);
+  Child(Child&&) noexcept;
+  Child& operator=(const Child&);
+  Child& operator=(Child&&) noexcept;
+  ~Child();
+};
 
 // The children of one node. The parser builds chains such as `a + b + c...`,
 // `x.f().g()...` or `x as A as B...` in a loop, so a tree can be deeper than

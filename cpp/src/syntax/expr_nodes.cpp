@@ -16,6 +16,7 @@ namespace nw::syntax {
   Node& Node::operator=(Node&&) noexcept = default; \
   Node::~Node() = default;
 
+NW_DEFAULT_SPECIAL_MEMBERS(Child)
 NW_DEFAULT_SPECIAL_MEMBERS(Expr)
 NW_DEFAULT_SPECIAL_MEMBERS(Pat)
 NW_DEFAULT_SPECIAL_MEMBERS(Stmt)
