@@ -5,25 +5,16 @@
 #include <utility>
 
 #include "nullwipe/expr.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
 
-// Only this file defines them, so the macro stays here.
-#define NW_DEFAULT_SPECIAL_MEMBERS(Node)            \
-  Node::Node(const Node&) = default;                \
-  Node::Node(Node&&) noexcept = default;            \
-  Node& Node::operator=(const Node&) = default;     \
-  Node& Node::operator=(Node&&) noexcept = default; \
-  Node::~Node() = default;
-
-NW_DEFAULT_SPECIAL_MEMBERS(Child)
-NW_DEFAULT_SPECIAL_MEMBERS(Expr)
-NW_DEFAULT_SPECIAL_MEMBERS(Pat)
-NW_DEFAULT_SPECIAL_MEMBERS(Stmt)
-NW_DEFAULT_SPECIAL_MEMBERS(Block)
-NW_DEFAULT_SPECIAL_MEMBERS(Item)
-
-#undef NW_DEFAULT_SPECIAL_MEMBERS
+NW_DEFINE_SPECIAL_MEMBERS(Child)
+NW_DEFINE_SPECIAL_MEMBERS(Expr)
+NW_DEFINE_SPECIAL_MEMBERS(Pat)
+NW_DEFINE_SPECIAL_MEMBERS(Stmt)
+NW_DEFINE_SPECIAL_MEMBERS(Block)
+NW_DEFINE_SPECIAL_MEMBERS(Item)
 
 Children::Children(std::vector<Child>&& list) noexcept : std::vector<Child>(std::move(list)) {}
 Children::Children(const Children&) = default;

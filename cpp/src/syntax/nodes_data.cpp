@@ -1,25 +1,16 @@
 // Copy, move and destruction of the fields, variants and derive inputs, compiled once here rather
 // than inlined into every file that handles a tree.
 #include "nullwipe/syntax.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
 
-// Only this file defines them, so the macro stays here.
-#define NW_DEFAULT_SPECIAL_MEMBERS(Node)            \
-  Node::Node(const Node&) = default;                \
-  Node::Node(Node&&) noexcept = default;            \
-  Node& Node::operator=(const Node&) = default;     \
-  Node& Node::operator=(Node&&) noexcept = default; \
-  Node::~Node() = default;
-
-NW_DEFAULT_SPECIAL_MEMBERS(Field)
-NW_DEFAULT_SPECIAL_MEMBERS(Fields)
-NW_DEFAULT_SPECIAL_MEMBERS(Variant)
-NW_DEFAULT_SPECIAL_MEMBERS(DataStruct)
-NW_DEFAULT_SPECIAL_MEMBERS(DataEnum)
-NW_DEFAULT_SPECIAL_MEMBERS(DataUnion)
-NW_DEFAULT_SPECIAL_MEMBERS(DeriveInput)
-
-#undef NW_DEFAULT_SPECIAL_MEMBERS
+NW_DEFINE_SPECIAL_MEMBERS(Field)
+NW_DEFINE_SPECIAL_MEMBERS(Fields)
+NW_DEFINE_SPECIAL_MEMBERS(Variant)
+NW_DEFINE_SPECIAL_MEMBERS(DataStruct)
+NW_DEFINE_SPECIAL_MEMBERS(DataEnum)
+NW_DEFINE_SPECIAL_MEMBERS(DataUnion)
+NW_DEFINE_SPECIAL_MEMBERS(DeriveInput)
 
 }  // namespace nw::syntax

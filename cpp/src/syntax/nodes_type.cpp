@@ -1,20 +1,11 @@
 // Copy, move and destruction of the types, compiled once here rather
 // than inlined into every file that handles a tree.
 #include "nullwipe/syntax.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
 
-// Only this file defines them, so the macro stays here.
-#define NW_DEFAULT_SPECIAL_MEMBERS(Node)            \
-  Node::Node(const Node&) = default;                \
-  Node::Node(Node&&) noexcept = default;            \
-  Node& Node::operator=(const Node&) = default;     \
-  Node& Node::operator=(Node&&) noexcept = default; \
-  Node::~Node() = default;
-
-NW_DEFAULT_SPECIAL_MEMBERS(TypeBareFn)
-NW_DEFAULT_SPECIAL_MEMBERS(Type)
-
-#undef NW_DEFAULT_SPECIAL_MEMBERS
+NW_DEFINE_SPECIAL_MEMBERS(TypeBareFn)
+NW_DEFINE_SPECIAL_MEMBERS(Type)
 
 }  // namespace nw::syntax
