@@ -39,9 +39,12 @@ fn main() {
     let stamp = obj_dir.join("flags");
     let flags = compiler.describe();
     let flags_changed = fs::read_to_string(&stamp).map_or(true, |old| old != flags);
-    let stale: Vec<usize> = (0..sources.len())
+    let mut stale: Vec<usize> = (0..sources.len())
         .filter(|&i| flags_changed || is_stale(&objects[i]))
         .collect();
+    // Largest first: the build lasts at least as long as its slowest unit,
+    // so that one must not start last.
+    stale.sort_by_key(|&i| std::cmp::Reverse(fs::metadata(&sources[i]).map_or(0, |m| m.len())));
 
     let failures = compile_all(&compiler, &sources, &objects, &stale);
     if !failures.is_empty() {
