@@ -9,7 +9,8 @@
 // copying a tree is cheap and copies share their immutable subtrees.
 //
 // Nodes that hold variants or lists of other nodes declare their copy, move
-// and destruction here and define them once (nodes_*.cpp): left implicit,
+// and destruction here and define them once, in the file of their grammar
+// area (path.cpp, type.cpp...; expr_nodes.cpp for expr.hpp): left implicit,
 // they would be instantiated and optimised again in every file that handles
 // a tree, which made up most of the core's compile time. Such nodes are not
 // aggregates: set their members one by one.

@@ -1,8 +1,16 @@
 // Attributes, meta items and visibility.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
+
+// Defined here once rather than in every file that handles these nodes.
+NW_DEFINE_SPECIAL_MEMBERS(MetaList)
+NW_DEFINE_SPECIAL_MEMBERS(MetaNameValue)
+NW_DEFINE_SPECIAL_MEMBERS(Meta)
+NW_DEFINE_SPECIAL_MEMBERS(Attribute)
+NW_DEFINE_SPECIAL_MEMBERS(Visibility)
 
 using detail::enter;
 

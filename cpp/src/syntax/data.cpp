@@ -1,8 +1,18 @@
 // Derive inputs: structs, enums and unions, and the parse entry points.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
+
+// Defined here once rather than in every file that handles these nodes.
+NW_DEFINE_SPECIAL_MEMBERS(Field)
+NW_DEFINE_SPECIAL_MEMBERS(Fields)
+NW_DEFINE_SPECIAL_MEMBERS(Variant)
+NW_DEFINE_SPECIAL_MEMBERS(DataStruct)
+NW_DEFINE_SPECIAL_MEMBERS(DataEnum)
+NW_DEFINE_SPECIAL_MEMBERS(DataUnion)
+NW_DEFINE_SPECIAL_MEMBERS(DeriveInput)
 
 using detail::enter;
 

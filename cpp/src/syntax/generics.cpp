@@ -1,8 +1,22 @@
 // Lifetimes, generic parameters, bounds and where-clauses.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
+
+// Defined here once rather than in every file that handles these nodes.
+NW_DEFINE_SPECIAL_MEMBERS(BoundLifetimes)
+NW_DEFINE_SPECIAL_MEMBERS(TraitBound)
+NW_DEFINE_SPECIAL_MEMBERS(TypeParamBound)
+NW_DEFINE_SPECIAL_MEMBERS(LifetimeParam)
+NW_DEFINE_SPECIAL_MEMBERS(TypeParam)
+NW_DEFINE_SPECIAL_MEMBERS(ConstParam)
+NW_DEFINE_SPECIAL_MEMBERS(GenericParam)
+NW_DEFINE_SPECIAL_MEMBERS(PredicateLifetime)
+NW_DEFINE_SPECIAL_MEMBERS(PredicateType)
+NW_DEFINE_SPECIAL_MEMBERS(WherePredicate)
+NW_DEFINE_SPECIAL_MEMBERS(Generics)
 
 using detail::enter;
 

@@ -3,8 +3,15 @@
 
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
+
+// Defined here once rather than in every file that handles these nodes.
+NW_DEFINE_SPECIAL_MEMBERS(Path)
+NW_DEFINE_SPECIAL_MEMBERS(PathSegment)
+NW_DEFINE_SPECIAL_MEMBERS(GenericArgument)
+NW_DEFINE_SPECIAL_MEMBERS(Macro)
 
 using detail::enter;
 

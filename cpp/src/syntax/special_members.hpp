@@ -1,5 +1,5 @@
 // Out-of-line copy, move and destruction for the tree nodes that declare
-// them (see syntax.hpp). Used only by the nodes_*.cpp files.
+// them (see syntax.hpp), each in the file of its grammar area.
 #pragma once
 
 // Copy assignment builds a copy and moves it in: the same result as the

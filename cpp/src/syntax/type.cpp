@@ -3,8 +3,13 @@
 
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
+#include "syntax/special_members.hpp"
 
 namespace nw::syntax {
+
+// Defined here once rather than in every file that handles these nodes.
+NW_DEFINE_SPECIAL_MEMBERS(TypeBareFn)
+NW_DEFINE_SPECIAL_MEMBERS(Type)
 
 using detail::enter;
 
