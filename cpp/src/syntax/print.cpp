@@ -56,9 +56,24 @@ void print_params(const Generics& generics, TokenStream& out, Write write) {
 
 }  // namespace
 
+// A `:` with no bounds after it ends the parameter's run; the header leaves
+// it out, as it prints a colon only before bounds.
+bool ends_in_bare_colon(const GenericParam& param) {
+  if (const auto* p = std::get_if<LifetimeParam>(&param.param)) {
+    return p->colon != nullptr && p->bounds.empty();
+  }
+  if (const auto* p = std::get_if<TypeParam>(&param.param)) {
+    return p->colon != nullptr && p->bounds.empty();
+  }
+  return false;
+}
+
 void print_impl_generics(const Generics& generics, TokenStream& out) {
-  print_params(generics, out,
-               [](const GenericParam& param, TokenStream& o) { o.append(param.without_default); });
+  print_params(generics, out, [](const GenericParam& param, TokenStream& o) {
+    TokenRange run = param.without_default;
+    if (ends_in_bare_colon(param)) --run.end;
+    o.append(run);
+  });
 }
 
 void print_type_generics(const Generics& generics, TokenStream& out) {
