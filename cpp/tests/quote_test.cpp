@@ -122,6 +122,21 @@ TEST(Quote, ProgrammingErrorsThrow) {
   }
 }
 
+// A kept template is only read: each expansion sees its own bindings, and
+// the leaves it writes keep their settled spacing and the call-site span.
+TEST(Quote, KeptTemplateExpandsAfreshEachTime) {
+  const QuoteTemplate templ("x:#ty => { #(#seq),* } ###ty");
+  TokenStream ty = tokens("::a", 4), a = tokens("a", 5), b = tokens("b", 6);
+  std::vector<TokenRange> two = {a.range(), b.range()};
+  std::vector<TokenRange> none;
+  TokenStream first, second;
+  templ.expand(first, {{"ty", ty}, {"seq", two}});
+  templ.expand(second, {{"ty", a}, {"seq", none}});
+  EXPECT_EQ(to_text_with_spans(first),
+            "x@0 :@0 :@4:@4 a@4 =@0>@0 {@0,0 a@5 ,@0 b@6 } #@0:@4:@4 a@4");
+  EXPECT_EQ(to_text_with_spans(second), "x@0 :@0 a@5 =@0>@0 {@0,0 } #@0a@5");
+}
+
 TEST(Quote, FormatIdent) {
   Token t = format_ident("__nullwipe_field_", 3);
   EXPECT_TRUE(t.is_ident("__nullwipe_field_3"));

@@ -37,9 +37,27 @@ struct QuoteValue {
 
 using QuoteBindings = std::initializer_list<std::pair<std::string_view, QuoteValue>>;
 
-// Appends the expansion of `templ` to `out`. A template that does not lex, an
-// unbound name or repetitions of unequal length are programming errors and
-// throw std::logic_error.
+// A template lexed once and expanded any number of times. A template that
+// does not lex is a programming error and throws std::logic_error.
+//
+// Expansion only reads the template, so one immutable instance may serve
+// concurrent calls; the derives keep theirs as function-local `static const`
+// objects (see the derive sources for why that is not state between calls).
+class QuoteTemplate {
+ public:
+  explicit QuoteTemplate(std::string_view text);
+
+  // Appends the expansion to `out`. An unbound name or repetitions of
+  // unequal length are programming errors and throw std::logic_error.
+  void expand(TokenStream& out, QuoteBindings bindings = {}) const;
+
+ private:
+  // The lexed template, every leaf already as it is written out.
+  TokenStream tokens_;
+};
+
+// Appends the expansion of `templ` to `out`, lexing it on the spot. For
+// templates expanded once; QuoteTemplate for the ones a derive reuses.
 void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings = {});
 
 // An identifier made from a text and a number, with the call-site span:

@@ -53,7 +53,8 @@ std::optional<ArmSource> select_variant(const Token& name, const syntax::Variant
     return std::nullopt;
   }
   TokenStream head;
-  quote(head, "#name :: #variant", {{"name", name}, {"variant", *variant.ident}});
+  static const QuoteTemplate kPath("#name :: #variant");
+  kPath.expand(head, {{"name", name}, {"variant", *variant.ident}});
   return ArmSource{std::move(head), &variant.fields};
 }
 
@@ -117,8 +118,10 @@ TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream&
     bindings.reserve(pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i)
       bindings.push_back(field_ident(i, pairs[i].value));
-    quote(pattern, fields.kind == Fields::Kind::Named ? "{ #(#bindings),* }" : "( #(#bindings),* )",
-          {{"bindings", ranges_of(bindings)}});
+    static const QuoteTemplate kNamed("{ #(#bindings),* }");
+    static const QuoteTemplate kUnnamed("( #(#bindings),* )");
+    (fields.kind == Fields::Kind::Named ? kNamed : kUnnamed)
+        .expand(pattern, {{"bindings", ranges_of(bindings)}});
   }
 
   std::vector<TokenStream> calls;
@@ -127,13 +130,15 @@ TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream&
     if (attr_skip(field.attrs)) continue;
     const Token binding = field_ident(i, field);
     TokenStream call;
-    quote(call, "#binding . #method ()", {{"binding", binding}, {"method", method}});
+    static const QuoteTemplate kCall("#binding . #method ()");
+    kCall.expand(call, {{"binding", binding}, {"method", method}});
     calls.push_back(std::move(call));
   }
 
   TokenStream arm;
-  quote(arm, "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }",
-        {{"pattern", pattern}, {"calls", ranges_of(calls)}});
+  static const QuoteTemplate kArm(
+      "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }");
+  kArm.expand(arm, {{"pattern", pattern}, {"calls", ranges_of(calls)}});
   return arm;
 }
 
@@ -161,7 +166,8 @@ TokenStream generate_fields(const DeriveInput& input, TokenStream method) {
     arms.push_back(build_arm(std::move(source.head), *source.fields, method));
   }
   TokenStream out;
-  quote(out, "match self { #(#arms),* _ => {} }", {{"arms", ranges_of(arms)}});
+  static const QuoteTemplate kMatch("match self { #(#arms),* _ => {} }");
+  kMatch.expand(out, {{"arms", ranges_of(arms)}});
   return out;
 }
 

@@ -15,6 +15,12 @@
 
 namespace nw::derive {
 
+// The derives' code templates are function-local `static const`
+// QuoteTemplate objects: lexed once, at first use (the language makes that
+// initialisation thread-safe), and never written again. Like the string
+// literals they are lexed from, they are constants of the program: no call
+// stores anything in them or reads anything another call left there.
+
 // ----------------------------------------------------------------------------
 // Match generator (fields.cpp)
 

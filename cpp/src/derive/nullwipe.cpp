@@ -37,24 +37,24 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
                                 {"where_clause", split.where_clause}};
   TokenStream drop_impl;
   if (attrs.drop_flag) {
-    quote(drop_impl,
-          "#[doc(hidden)] impl #impl_generics Drop for #name #type_generics #where_clause { "
-          "fn drop(&mut self) { self.nullwipe() } }",
-          header);
+    static const QuoteTemplate kDropImpl(
+        "#[doc(hidden)] impl #impl_generics Drop for #name #type_generics #where_clause { "
+        "fn drop(&mut self) { self.nullwipe() } }");
+    kDropImpl.expand(drop_impl, header);
   }
 
   TokenStream method;
   method.ident("nullwipe");
   const TokenStream body = generate_fields(input, std::move(method));
   TokenStream out;
-  quote(out,
-        "impl #impl_generics ::nullwipe::Nullwipe for #name #type_generics #where_clause { "
-        "fn nullwipe(&mut self) { #body } }",
-        {{"impl_generics", split.impl_generics},
-         {"name", name},
-         {"type_generics", split.type_generics},
-         {"where_clause", split.where_clause},
-         {"body", body}});
+  static const QuoteTemplate kImpl(
+      "impl #impl_generics ::nullwipe::Nullwipe for #name #type_generics #where_clause { "
+      "fn nullwipe(&mut self) { #body } }");
+  kImpl.expand(out, {{"impl_generics", split.impl_generics},
+                     {"name", name},
+                     {"type_generics", split.type_generics},
+                     {"where_clause", split.where_clause},
+                     {"body", body}});
   out.append(drop_impl);
   return out;
 }

@@ -32,13 +32,13 @@ TokenStream impl_nullwipe_on_drop(const DeriveInput& input) {
   const Token name = *input.ident;
   const SplitGenerics split(input.generics);
   TokenStream out;
-  quote(out,
-        "#[doc(hidden)] impl #impl_generics ::nullwipe::NullwipeOnDrop for #name #type_generics "
-        "#where_clause {}",
-        {{"impl_generics", split.impl_generics},
-         {"name", name},
-         {"type_generics", split.type_generics},
-         {"where_clause", split.where_clause}});
+  static const QuoteTemplate kMarkerImpl(
+      "#[doc(hidden)] impl #impl_generics ::nullwipe::NullwipeOnDrop for #name #type_generics "
+      "#where_clause {}");
+  kMarkerImpl.expand(out, {{"impl_generics", split.impl_generics},
+                           {"name", name},
+                           {"type_generics", split.type_generics},
+                           {"where_clause", split.where_clause}});
   return out;
 }
 
@@ -53,15 +53,15 @@ TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
   const SplitGenerics split(input.generics);
   const Token name = *input.ident;
   TokenStream drop_impl;
-  quote(drop_impl,
-        "impl #impl_generics Drop for #name #type_generics #where_clause { fn drop(&mut self) { "
-        "use ::nullwipe::__internal::AssertNullwipe; "
-        "use ::nullwipe::__internal::AssertNullwipeOnDrop; #body } }",
-        {{"impl_generics", split.impl_generics},
-         {"name", name},
-         {"type_generics", split.type_generics},
-         {"where_clause", split.where_clause},
-         {"body", body}});
+  static const QuoteTemplate kDropImpl(
+      "impl #impl_generics Drop for #name #type_generics #where_clause { fn drop(&mut self) { "
+      "use ::nullwipe::__internal::AssertNullwipe; "
+      "use ::nullwipe::__internal::AssertNullwipeOnDrop; #body } }");
+  kDropImpl.expand(drop_impl, {{"impl_generics", split.impl_generics},
+                               {"name", name},
+                               {"type_generics", split.type_generics},
+                               {"where_clause", split.where_clause},
+                               {"body", body}});
   const TokenStream marker_impl = impl_nullwipe_on_drop(input);
 
   TokenStream out;

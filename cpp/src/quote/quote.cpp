@@ -73,24 +73,15 @@ class Expander {
             break;
         }
       }
-      write_leaf(p, templ.end);
+      write_leaf(*p);
       ++p;
     }
   }
 
  private:
-  // A punctuation character written directly before an interpolation is
-  // joint only to the `#` of the template, not to what gets interpolated.
-  void write_leaf(const Token* p, const Token* end) {
-    Token t = *p;
-    t.span = kCallSite;
-    t.origin = kNoOrigin;
-    if (t.kind == TokenKind::Punct && t.spacing == Spacing::Joint && p + 1 < end &&
-        p[1].is_punct('#')) {
-      const HashUse use = classify_hash(p + 1, end).use;
-      if (use == HashUse::Interpolation || use == HashUse::Repetition) t.spacing = Spacing::Alone;
-    }
-    out_.push(std::move(t));
+  void write_leaf(const Token& t) {
+    // Template leaves are stored as written: call-site span, no origin.
+    out_.push(t);
   }
 
   const QuoteValue* find(std::string_view name) const {
@@ -168,17 +159,58 @@ class Expander {
   std::vector<std::pair<std::string_view, TokenRange>> current_;
 };
 
+// Settles, once per template, what writing a leaf would otherwise decide
+// on every expansion. Walks the template the way Expander::expand does, so
+// exactly the tokens written as leaves are touched.
+void prepare_leaves(Token* begin, Token* end) {
+  for (Token* p = begin; p < end;) {
+    if (p->kind == TokenKind::Open) {
+      prepare_leaves(p + 1, p + p->group_len - 1);
+      p += p->group_len;
+      continue;
+    }
+    if (p->is_punct('#')) {
+      const HashForm form = classify_hash(p, end);
+      if (form.use == HashUse::Repetition) {
+        prepare_leaves(p + 2, p + 1 + p[1].group_len - 1);
+      }
+      if (form.use != HashUse::Plain) {
+        p += form.next - p;
+        continue;
+      }
+    }
+    // A punctuation character written directly before an interpolation is
+    // joint only to the `#` of the template, not to what gets interpolated.
+    if (p->kind == TokenKind::Punct && p->spacing == Spacing::Joint && p + 1 < end &&
+        p[1].is_punct('#')) {
+      const HashUse use = classify_hash(p + 1, end).use;
+      if (use == HashUse::Interpolation || use == HashUse::Repetition) p->spacing = Spacing::Alone;
+    }
+    p->span = kCallSite;
+    p->origin = kNoOrigin;
+    ++p;
+  }
+}
+
 }  // namespace
 
-void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings) {
-  // Templates are short; lexing each one afresh keeps the builder free of
-  // shared state.
-  LexResult lexed = lex(templ, kCallSite);
+QuoteTemplate::QuoteTemplate(std::string_view text) {
+  LexResult lexed = lex(text, kCallSite);
   if (!lexed.ok()) {
     throw std::logic_error("quote: template does not lex: " + lexed.error->message + " at byte " +
                            std::to_string(lexed.error->offset));
   }
-  Expander(bindings, out).expand(lexed.tokens.range());
+  std::vector<Token> tokens = lexed.tokens.release();
+  prepare_leaves(tokens.data(), tokens.data() + tokens.size());
+  tokens_ = TokenStream::from_tokens(std::move(tokens));
+}
+
+void QuoteTemplate::expand(TokenStream& out, QuoteBindings bindings) const {
+  Expander(bindings, out).expand(tokens_.range());
+}
+
+void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings) {
+  QuoteTemplate(templ).expand(out, bindings);
 }
 
 Token format_ident(std::string_view prefix, std::size_t number) {
