@@ -263,3 +263,58 @@ TEST(ConformanceTest, OnDropFailureOrder) {
 
 }  // namespace
 }  // namespace nw::derive_test
+
+namespace nw::derive_test {
+namespace {
+
+// `#[nullwipe(bound = V)] struct S<T>(T);` with V written by `value`, as a
+// macro's substitution would hand it over.
+template <class WriteValue>
+TokenStream item_with_bound_value(WriteValue value) {
+  TokenStream item;
+  item.punct('#', Spacing::Alone, 1);
+  {
+    GroupWriter bracket(item, Delimiter::Bracket, 2);
+    item.ident("nullwipe", 3);
+    GroupWriter parens(item, Delimiter::Parenthesis, 4);
+    item.ident("bound", 5);
+    item.punct('=', Spacing::Alone, 6);
+    value(item);
+  }
+  item.append(lex_spanned("struct S<T>(T);"));
+  return item;
+}
+
+// A literal substituted by a macro (`$b:literal`, `$b:expr`) arrives in an
+// invisible group and is still a string literal.
+TEST(ConformanceTest, BoundLiteralInInvisibleGroups) {
+  const TokenStream once = derive_nullwipe(item_with_bound_value([](TokenStream& out) {
+                                             GroupWriter none(out, Delimiter::None, 7);
+                                             out.literal("\"T: A\"", 8);
+                                           }),
+                                           NoHost());
+  EXPECT_NE(to_text_with_spans(once).find("where@0 T@8 :@8 A@8 {@0,0"), std::string::npos)
+      << to_text_with_spans(once);
+
+  const TokenStream twice = derive_nullwipe(item_with_bound_value([](TokenStream& out) {
+                                              GroupWriter outer(out, Delimiter::None, 7);
+                                              GroupWriter inner(out, Delimiter::None, 7);
+                                              out.literal("r\"T: A\"", 8);
+                                            }),
+                                            NoHost());
+  EXPECT_NE(to_text(twice).find("where T : A {"), std::string::npos) << to_text(twice);
+
+  // Anything but a lone literal inside stays refused.
+  EXPECT_EQ(failure_of([] {
+              derive_nullwipe(item_with_bound_value([](TokenStream& out) {
+                                GroupWriter none(out, Delimiter::None, 7);
+                                GroupWriter parens(out, Delimiter::Parenthesis, 7);
+                                out.literal("\"T: A\"", 8);
+                              }),
+                              NoHost());
+            }),
+            std::string(kForm));
+}
+
+}  // namespace
+}  // namespace nw::derive_test

@@ -37,8 +37,15 @@ std::string misplaced_on_variant(std::string_view keyword) {
 const Token* bound_string_literal(const Meta& meta) {
   const auto* name_value = std::get_if<syntax::MetaNameValue>(&meta.meta);
   if (name_value == nullptr || !name_value->value) return nullptr;
-  const Token* literal = syntax::expr_literal(*name_value->value);
-  if (literal == nullptr || literal->kind != TokenKind::Literal) return nullptr;
+  // A literal that a macro substituted (`$b:literal`, `$b:expr`) arrives in
+  // invisible groups and is still the literal.
+  TokenRange value = name_value->value->tokens;
+  while (!value.empty() && value.begin->is_open(Delimiter::None) &&
+         value.begin->group_len == value.size()) {
+    value = group_contents(value.begin);
+  }
+  if (value.size() != 1 || value.begin->kind != TokenKind::Literal) return nullptr;
+  const Token* literal = value.begin;
   const std::optional<LiteralInfo> info = parse_literal(literal->text);
   if (!info || info->kind != LiteralKind::Str) return nullptr;
   return literal;
