@@ -318,3 +318,44 @@ TEST(ConformanceTest, BoundLiteralInInvisibleGroups) {
 
 }  // namespace
 }  // namespace nw::derive_test
+
+namespace nw::derive_test {
+namespace {
+
+// `#[nullwipe($m)]` with a `$m:meta` substitution: the meta item arrives in
+// an invisible group and reads as if written there.
+TEST(ConformanceTest, MetaItemInInvisibleGroup) {
+  const auto item = [](std::string_view word, std::string_view rest) {
+    TokenStream out;
+    out.punct('#', Spacing::Alone, 1);
+    {
+      GroupWriter bracket(out, Delimiter::Bracket, 2);
+      out.ident("nullwipe", 3);
+      GroupWriter parens(out, Delimiter::Parenthesis, 4);
+      GroupWriter none(out, Delimiter::None, 5);
+      out.ident(word, 6);
+    }
+    out.append(lex_spanned(rest));
+    return out;
+  };
+  // On the item: the drop flag.
+  EXPECT_NE(to_text(derive_nullwipe(item("drop", "struct S;"), NoHost())).find("impl Drop for S"),
+            std::string::npos);
+  // On a field: skipped by both derives.
+  TokenStream skipped;
+  skipped.ident("struct", 1);
+  skipped.ident("S", 2);
+  {
+    GroupWriter brace(skipped, Delimiter::Brace, 3);
+    skipped.append(item("skip", "a: u8, b: u8"));
+  }
+  EXPECT_NE(to_text(derive_nullwipe(skipped, NoHost())).find("S { a , b } => { b . nullwipe ( ) }"),
+            std::string::npos)
+      << to_text(derive_nullwipe(skipped, NoHost()));
+  EXPECT_NE(to_text(derive_nullwipe_on_drop(skipped, NoHost()))
+                .find("S { a , b } => { b . nullwipe_or_on_drop ( ) }"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace nw::derive_test

@@ -30,6 +30,14 @@ namespace {
 
 Meta parse_meta(ParseStream& input) {
   enter(input);
+  // `$m:meta` substituted into a list puts the meta item in an invisible
+  // group, which reads as if its contents stood there.
+  if (input.peek_group(Delimiter::None) && (input.peek(1) == nullptr || input.peek_punct(',', 1))) {
+    ParseStream grouped = input.group(input.next());
+    Meta meta = parse_meta(grouped);
+    grouped.finish_lazily();
+    return meta;
+  }
   const Token* start = input.position();
   Meta meta;
   Path path = detail::parse_meta_path(input);
