@@ -29,20 +29,6 @@ struct ArmSource {
   const Fields* fields;
 };
 
-std::vector<TokenRange> ranges_of(const std::vector<TokenStream>& streams) {
-  std::vector<TokenRange> ranges;
-  ranges.reserve(streams.size());
-  for (const TokenStream& ts : streams) ranges.push_back(ts.range());
-  return ranges;
-}
-
-std::vector<TokenRange> ranges_of(const std::vector<Token>& tokens) {
-  std::vector<TokenRange> ranges;
-  ranges.reserve(tokens.size());
-  for (const Token& token : tokens) ranges.push_back({&token, &token + 1});
-  return ranges;
-}
-
 // A variant yields an arm unless it is marked skip; a skipped variant may not
 // also skip one of its fields.
 std::optional<ArmSource> select_variant(const Token& name, const syntax::Variant& variant) {
@@ -110,36 +96,36 @@ Token field_ident(std::size_t position, const Field& field) {
   return format_ident("__nullwipe_field_", position);
 }
 
-TokenStream build_arm(TokenStream head, const Fields& fields, const TokenStream& method) {
-  TokenStream pattern = std::move(head);
+void build_arm(TokenStream& out, const TokenStream& head, const Fields& fields,
+               const TokenStream& method) {
+  // Written straight into `out`, a field at a time: building each call and
+  // arm as a stream of its own and quoting it in copied every token of the
+  // match once per level.
+  static const QuoteTemplate kAttrsAndHead("#[allow(unused_variables, unused_assignments)] #head");
+  kAttrsAndHead.expand(out, {{"head", head}});
+
   const auto& pairs = fields.fields.pairs;
   if (fields.kind != Fields::Kind::Unit) {
-    std::vector<Token> bindings;
-    bindings.reserve(pairs.size());
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-      bindings.push_back(field_ident(i, pairs[i].value));
-    static const QuoteTemplate kNamed("{ #(#bindings),* }");
-    static const QuoteTemplate kUnnamed("( #(#bindings),* )");
-    (fields.kind == Fields::Kind::Named ? kNamed : kUnnamed)
-        .expand(pattern, {{"bindings", ranges_of(bindings)}});
+    const GroupWriter bindings(
+        out, fields.kind == Fields::Kind::Named ? Delimiter::Brace : Delimiter::Parenthesis);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      if (i > 0) out.punct(',', Spacing::Alone);
+      out.push(field_ident(i, pairs[i].value));
+    }
   }
 
-  std::vector<TokenStream> calls;
+  out.punct('=', Spacing::Joint);
+  out.punct('>', Spacing::Alone);
+  const GroupWriter calls(out, Delimiter::Brace);
+  bool first = true;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const Field& field = pairs[i].value;
     if (attr_skip(field.attrs)) continue;
-    const Token binding = field_ident(i, field);
-    TokenStream call;
+    if (!first) out.punct(';', Spacing::Alone);
+    first = false;
     static const QuoteTemplate kCall("#binding . #method ()");
-    kCall.expand(call, {{"binding", binding}, {"method", method}});
-    calls.push_back(std::move(call));
+    kCall.expand(out, {{"binding", field_ident(i, field)}, {"method", method}});
   }
-
-  TokenStream arm;
-  static const QuoteTemplate kArm(
-      "#[allow(unused_variables, unused_assignments)] #pattern => { #(#calls);* }");
-  kArm.expand(arm, {{"pattern", pattern}, {"calls", ranges_of(calls)}});
-  return arm;
 }
 
 TokenStream generate_fields(const DeriveInput& input, TokenStream method) {
@@ -160,14 +146,19 @@ TokenStream generate_fields(const DeriveInput& input, TokenStream method) {
                         syntax::debug_render(std::get<syntax::DataUnion>(input.data)));
   }
 
-  std::vector<TokenStream> arms;
-  arms.reserve(arm_list.size());
-  for (ArmSource& source : arm_list) {
-    arms.push_back(build_arm(std::move(source.head), *source.fields, method));
-  }
+  // `match self { ARM, ARM _ => {} }`
   TokenStream out;
-  static const QuoteTemplate kMatch("match self { #(#arms),* _ => {} }");
-  kMatch.expand(out, {{"arms", ranges_of(arms)}});
+  out.ident("match");
+  out.ident("self");
+  {
+    const GroupWriter arms(out, Delimiter::Brace);
+    for (std::size_t i = 0; i < arm_list.size(); ++i) {
+      if (i > 0) out.punct(',', Spacing::Alone);
+      build_arm(out, arm_list[i].head, *arm_list[i].fields, method);
+    }
+    static const QuoteTemplate kWildcardArm("_ => {}");
+    kWildcardArm.expand(out);
+  }
   return out;
 }
 

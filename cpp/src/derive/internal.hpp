@@ -33,8 +33,10 @@ TokenStream generate_fields(const syntax::DeriveInput& input, TokenStream method
 // and for a second bare `skip`.
 bool attr_skip(const std::vector<syntax::Attribute>& attrs);
 
-// One arm of the match: `#[allow(...)] HEAD { bindings } => { calls }`.
-TokenStream build_arm(TokenStream head, const syntax::Fields& fields, const TokenStream& method);
+// Appends one arm of the match to `out`:
+// `#[allow(...)] HEAD { bindings } => { calls }`.
+void build_arm(TokenStream& out, const TokenStream& head, const syntax::Fields& fields,
+               const TokenStream& method);
 
 // The binding of the field at `position`: its own name, or
 // `__nullwipe_field_<position>` for an unnamed field.
