@@ -3,6 +3,7 @@
 // into a panic carrying exactly its message.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,5 +37,10 @@ class NoHost final : public Host {
 
 TokenStream derive_nullwipe(TokenStream input, const Host& host);
 TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& host);
+
+// The same for a caller that still needs the input after the call (the C
+// entry points compare the expansion with it): shared, not copied.
+TokenStream derive_nullwipe(std::shared_ptr<const TokenStream> input, const Host& host);
+TokenStream derive_nullwipe_on_drop(std::shared_ptr<const TokenStream> input, const Host& host);
 
 }  // namespace nw

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -98,14 +99,14 @@ std::span<const std::uint8_t> bytes_of(const std::uint8_t* data, std::size_t len
 }
 
 // Runs one transformation of a decoded item and encodes its result, handing
-// unchanged trees back as clones of the input.
+// unchanged trees back as clones of the input. The transformation shares the
+// input rather than taking a copy: encoding compares the output with it.
 template <typename Transform>
 std::vector<std::uint8_t> transform_item(std::span<const std::uint8_t> input,
                                          Transform&& transform) {
-  TokenStream item = wire::decode(input);
-  const TokenStream original = item;
-  const TokenStream output = transform(std::move(item));
-  return wire::encode(output, &original);
+  const auto item = std::make_shared<const TokenStream>(wire::decode(input));
+  const TokenStream output = transform(item);
+  return wire::encode(output, item.get());
 }
 
 }  // namespace
@@ -115,12 +116,12 @@ extern "C" nw_reply nw_expand(int32_t derive, const uint8_t* input, size_t input
                               nw_host host) {
   return nw::guarded([&] {
     const nw::BridgeHost bridge_host(host);
-    return nw::transform_item(nw::bytes_of(input, input_len), [&](nw::TokenStream item) {
+    return nw::transform_item(nw::bytes_of(input, input_len), [&](const auto& item) {
       switch (derive) {
         case NW_DERIVE_NULLWIPE:
-          return nw::derive_nullwipe(std::move(item), bridge_host);
+          return nw::derive_nullwipe(item, bridge_host);
         case NW_DERIVE_NULLWIPE_ON_DROP:
-          return nw::derive_nullwipe_on_drop(std::move(item), bridge_host);
+          return nw::derive_nullwipe_on_drop(item, bridge_host);
         default:
           throw std::logic_error("unknown derive " + std::to_string(derive));
       }
@@ -136,7 +137,7 @@ extern "C" nw_reply nw_probe(int32_t op, const uint8_t* input, size_t input_len,
       case ProbeOp::Roundtrip:
         return nw::wire::encode(nw::wire::decode(bytes));
       case ProbeOp::RoundtripCloned:
-        return nw::transform_item(bytes, [](nw::TokenStream item) { return item; });
+        return nw::transform_item(bytes, [](const auto& item) { return *item; });
       case ProbeOp::Lex: {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         nw::LexResult lexed = nw::lex(text, nw::kCallSite);
@@ -148,9 +149,8 @@ extern "C" nw_reply nw_probe(int32_t op, const uint8_t* input, size_t input_len,
       }
       case ProbeOp::Reparse: {
         const nw::BridgeHost bridge_host(host);
-        return nw::transform_item(bytes, [&](nw::TokenStream item) {
-          return nw::probe_reparse(std::move(item), bridge_host);
-        });
+        return nw::transform_item(
+            bytes, [&](const auto& item) { return nw::probe_reparse(*item, bridge_host); });
       }
     }
     throw std::logic_error("unknown probe operation " + std::to_string(op));

@@ -1,6 +1,7 @@
 // Pieces of the two derives, shared between their source files and tests.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +135,6 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host);
 
 // First step of both entry functions: the parsed item, or the parser's
 // error as compile-error tokens, which are then the whole expansion.
-std::variant<syntax::DeriveInput, TokenStream> parse_item(TokenStream input);
+std::variant<syntax::DeriveInput, TokenStream> parse_item(std::shared_ptr<const TokenStream> input);
 
 }  // namespace nw::derive

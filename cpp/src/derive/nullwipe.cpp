@@ -1,5 +1,6 @@
 // `#[derive(Nullwipe)]`: the `::nullwipe::Nullwipe` implementation, and the
 // `Drop` implementation of the deprecated drop flag.
+#include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -62,6 +63,10 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
 }  // namespace derive
 
 TokenStream derive_nullwipe(TokenStream input, const Host& host) {
+  return derive_nullwipe(std::make_shared<const TokenStream>(std::move(input)), host);
+}
+
+TokenStream derive_nullwipe(std::shared_ptr<const TokenStream> input, const Host& host) {
   auto parsed = derive::parse_item(std::move(input));
   if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
   return derive::derive_nullwipe_impl(std::move(std::get<syntax::DeriveInput>(parsed)), host);

@@ -19,10 +19,9 @@ SplitGenerics::SplitGenerics(const syntax::Generics& generics) {
   syntax::print_where_clause(generics, where_clause);
 }
 
-std::variant<DeriveInput, TokenStream> parse_item(TokenStream input) {
-  auto tokens = std::make_shared<const TokenStream>(std::move(input));
+std::variant<DeriveInput, TokenStream> parse_item(std::shared_ptr<const TokenStream> input) {
   try {
-    return syntax::parse_derive_input(std::move(tokens));
+    return syntax::parse_derive_input(std::move(input));
   } catch (const syntax::ParseError& error) {
     return error.to_compile_error();
   }
@@ -73,7 +72,12 @@ TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
 
 }  // namespace derive
 
-TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& /*host*/) {
+TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& host) {
+  return derive_nullwipe_on_drop(std::make_shared<const TokenStream>(std::move(input)), host);
+}
+
+TokenStream derive_nullwipe_on_drop(std::shared_ptr<const TokenStream> input,
+                                    const Host& /*host*/) {
   auto parsed = derive::parse_item(std::move(input));
   if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
   return derive::derive_nullwipe_on_drop_impl(std::move(std::get<syntax::DeriveInput>(parsed)));
