@@ -1,7 +1,11 @@
 //! The token buffers exchanged with the core; the format is documented in
 //! cpp/src/abi/wire.hpp.
+//!
+//! Cargo builds a plug-in at opt-level 0 whatever the user's profile, so the
+//! loops here are written for unoptimised code: plain indexing and one bounds
+//! check per record instead of iterator adaptors and a `Result` per byte.
 
-use std::fmt;
+use std::fmt::{self, Write};
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -11,8 +15,6 @@ const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
 const CLONE: u8 = 5;
-
-const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
 /// The host's token stream as the core receives it, with what the reply may
 /// refer to: the numbered spans and the original token trees.
@@ -27,31 +29,53 @@ pub(crate) struct Input {
 impl Input {
     pub(crate) fn flatten(stream: TokenStream) -> Self {
         let mut input = Input {
-            bytes: Vec::new(),
-            spans: Vec::new(),
-            trees: Vec::new(),
+            bytes: Vec::with_capacity(4096),
+            spans: Vec::with_capacity(256),
+            trees: Vec::with_capacity(256),
         };
+        // The text of the current identifier or literal, reused.
+        let mut text = String::with_capacity(64);
         // An explicit stack: the nesting depth of the input is the user's.
-        let mut stack = vec![stream.into_iter()];
-        while let Some(trees) = stack.last_mut() {
+        let mut outer = Vec::with_capacity(16);
+        let mut trees = stream.into_iter();
+        loop {
             match trees.next() {
-                None => {
-                    stack.pop();
-                    if !stack.is_empty() {
+                None => match outer.pop() {
+                    None => break,
+                    Some(parent) => {
+                        trees = parent;
                         input.bytes.push(CLOSE);
                         input.trees.push(None);
                     }
-                }
+                },
                 Some(TokenTree::Group(group)) => {
                     input.open(&group);
-                    stack.push(group.stream().into_iter());
+                    outer.push(std::mem::replace(&mut trees, group.stream().into_iter()));
                     input.trees.push(Some(TokenTree::Group(group)));
                 }
-                Some(leaf) => {
-                    input.leaf(&leaf);
-                    input.trees.push(Some(leaf));
+                Some(TokenTree::Ident(ident)) => {
+                    text.clear();
+                    // Writing to a String cannot fail.
+                    let _ = write!(text, "{ident}");
+                    input.ident(text.as_bytes(), ident.span());
+                    input.trees.push(Some(TokenTree::Ident(ident)));
+                }
+                Some(TokenTree::Punct(punct)) => {
+                    input.punct(&punct);
+                    input.trees.push(Some(TokenTree::Punct(punct)));
+                }
+                Some(TokenTree::Literal(literal)) => {
+                    text.clear();
+                    let _ = write!(text, "{literal}");
+                    input.literal(text.as_bytes(), literal.span());
+                    input.trees.push(Some(TokenTree::Literal(literal)));
                 }
             }
+        }
+        // Every span and text takes at least as many bytes as its number, so
+        // this one check covers the truncating casts below.
+        if input.bytes.len() > u32::MAX as usize {
+            panic!("nullwipe-derive: token stream too large for the core");
         }
         input
     }
@@ -63,78 +87,80 @@ impl Input {
             Delimiter::Bracket => 2,
             Delimiter::None => 3,
         };
-        self.bytes.extend([OPEN, delimiter]);
-        for span in [group.span(), group.span_open(), group.span_close()] {
-            let id = self.span_id(span);
-            self.u32(id);
-        }
+        let mut record = [OPEN, delimiter, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
+        put_u32(&mut record, 2, self.span_id(group.span()));
+        put_u32(&mut record, 6, self.span_id(group.span_open()));
+        put_u32(&mut record, 10, self.span_id(group.span_close()));
+        self.bytes.extend_from_slice(&record);
     }
 
-    fn leaf(&mut self, tree: &TokenTree) {
-        match tree {
-            TokenTree::Ident(ident) => {
-                let text = ident.to_string();
-                let (raw, name) = match text.strip_prefix("r#") {
-                    Some(name) => (1, name),
-                    None => (0, text.as_str()),
-                };
-                self.bytes.extend([IDENT, raw]);
-                let id = self.span_id(ident.span());
-                self.u32(id);
-                self.text(name);
-            }
-            TokenTree::Punct(punct) => {
-                let joint = u8::from(punct.spacing() == Spacing::Joint);
-                // Punctuation characters are ASCII.
-                self.bytes.extend([PUNCT, punct.as_char() as u8, joint]);
-                let id = self.span_id(punct.span());
-                self.u32(id);
-            }
-            TokenTree::Literal(literal) => {
-                self.bytes.push(LITERAL);
-                let id = self.span_id(literal.span());
-                self.u32(id);
-                self.text(&literal.to_string());
-            }
-            TokenTree::Group(_) => unreachable!("groups are opened, not written as leaves"),
-        }
+    /// `text` as the host prints it, `r#` included.
+    fn ident(&mut self, text: &[u8], span: Span) {
+        let raw = text.len() > 2 && text[0] == b'r' && text[1] == b'#';
+        let name = if raw { &text[2..] } else { text };
+        let mut record = [IDENT, u8::from(raw), 0, 0, 0, 0, 0, 0, 0, 0];
+        put_u32(&mut record, 2, self.span_id(span));
+        put_u32(&mut record, 6, name.len() as u32);
+        self.bytes.extend_from_slice(&record);
+        self.bytes.extend_from_slice(name);
+    }
+
+    fn punct(&mut self, punct: &Punct) {
+        let joint = u8::from(punct.spacing() == Spacing::Joint);
+        // Punctuation characters are ASCII.
+        let mut record = [PUNCT, punct.as_char() as u8, joint, 0, 0, 0, 0];
+        put_u32(&mut record, 3, self.span_id(punct.span()));
+        self.bytes.extend_from_slice(&record);
+    }
+
+    fn literal(&mut self, text: &[u8], span: Span) {
+        let mut record = [LITERAL, 0, 0, 0, 0, 0, 0, 0, 0];
+        put_u32(&mut record, 1, self.span_id(span));
+        put_u32(&mut record, 5, text.len() as u32);
+        self.bytes.extend_from_slice(&record);
+        self.bytes.extend_from_slice(text);
     }
 
     fn span_id(&mut self, span: Span) -> u32 {
         self.spans.push(span);
-        wire_len(self.spans.len())
-    }
-
-    fn u32(&mut self, value: u32) {
-        self.bytes.extend(value.to_le_bytes());
-    }
-
-    fn text(&mut self, text: &str) {
-        self.u32(wire_len(text.len()));
-        self.bytes.extend(text.as_bytes());
+        self.spans.len() as u32
     }
 
     fn span(&self, id: u32) -> Result<Span, Malformed> {
-        match id {
-            0 => Ok(Span::call_site()),
-            _ => self
-                .spans
-                .get(id as usize - 1)
-                .copied()
-                .ok_or(Malformed::from("span out of range")),
+        if id == 0 {
+            return Ok(Span::call_site());
+        }
+        let index = id as usize - 1;
+        if index < self.spans.len() {
+            Ok(self.spans[index])
+        } else {
+            Err(Malformed::from("span out of range"))
         }
     }
 
     fn tree(&self, origin: u32) -> Result<TokenTree, Malformed> {
-        match self.trees.get(origin as usize) {
-            Some(Some(tree)) => Ok(tree.clone()),
-            _ => Err(Malformed::from("clone of no input tree")),
+        let index = origin as usize;
+        if index < self.trees.len() {
+            if let Some(tree) = &self.trees[index] {
+                return Ok(tree.clone());
+            }
         }
+        Err(Malformed::from("clone of no input tree"))
     }
 }
 
-fn wire_len(len: usize) -> u32 {
-    u32::try_from(len).expect("token stream too large for the core")
+fn put_u32(record: &mut [u8], at: usize, value: u32) {
+    record[at] = value as u8;
+    record[at + 1] = (value >> 8) as u8;
+    record[at + 2] = (value >> 16) as u8;
+    record[at + 3] = (value >> 24) as u8;
+}
+
+fn get_u32(bytes: &[u8], at: usize) -> u32 {
+    u32::from(bytes[at])
+        | u32::from(bytes[at + 1]) << 8
+        | u32::from(bytes[at + 2]) << 16
+        | u32::from(bytes[at + 3]) << 24
 }
 
 /// A reply that breaks the format: a fault of the core.
@@ -167,97 +193,132 @@ pub(crate) enum Record<'a> {
 /// Reads the records of a buffer, in order.
 pub(crate) struct Reader<'a> {
     bytes: &'a [u8],
+    at: usize,
 }
 
 impl<'a> Reader<'a> {
     pub(crate) fn new(bytes: &'a [u8]) -> Self {
-        Reader { bytes }
+        Reader { bytes, at: 0 }
     }
 
-    fn take(&mut self, n: usize) -> Result<&'a [u8], Malformed> {
-        if self.bytes.len() < n {
+    fn at_end(&self) -> bool {
+        self.at >= self.bytes.len()
+    }
+
+    /// Claims the next `len` bytes; their offset.
+    fn claim(&mut self, len: usize) -> Result<usize, Malformed> {
+        let at = self.at;
+        if self.bytes.len() - at < len {
             return Err(Malformed::from("truncated record"));
         }
-        let (head, rest) = self.bytes.split_at(n);
-        self.bytes = rest;
-        Ok(head)
+        self.at = at + len;
+        Ok(at)
     }
 
-    fn byte(&mut self) -> Result<u8, Malformed> {
-        Ok(self.take(1)?[0])
+    /// The text whose length is the `u32` at `at`, which follows it.
+    fn text(&mut self, at: usize) -> Result<&'a str, Malformed> {
+        let len = get_u32(self.bytes, at) as usize;
+        let start = self.claim(len)?;
+        std::str::from_utf8(&self.bytes[start..start + len])
+            .map_err(|_| Malformed::from("text is not UTF-8"))
     }
 
-    fn u32(&mut self) -> Result<u32, Malformed> {
-        let mut word = [0; 4];
-        word.copy_from_slice(self.take(4)?);
-        Ok(u32::from_le_bytes(word))
-    }
-
-    fn text(&mut self) -> Result<&'a str, Malformed> {
-        let len = self.u32()? as usize;
-        std::str::from_utf8(self.take(len)?).map_err(|_| Malformed::from("text is not UTF-8"))
-    }
-
+    /// The next record; the reader must not be at its end.
     fn record(&mut self) -> Result<Record<'a>, Malformed> {
-        Ok(match self.byte()? {
+        let tag = self.bytes[self.at];
+        let record = match tag {
             IDENT => {
-                let raw = match self.byte()? {
+                let at = self.claim(10)?;
+                let raw = match self.bytes[at + 1] {
                     0 => false,
                     1 => true,
                     _ => return Err(Malformed::from("unknown identifier flags")),
                 };
-                let span = self.u32()?;
-                Record::Ident {
-                    raw,
-                    span,
-                    text: self.text()?,
-                }
+                let span = get_u32(self.bytes, at + 2);
+                let text = self.text(at + 6)?;
+                Record::Ident { raw, span, text }
             }
             PUNCT => {
-                let ch = char::from(self.byte()?);
-                let joint = match self.byte()? {
+                let at = self.claim(7)?;
+                let ch = self.bytes[at + 1];
+                let joint = match self.bytes[at + 2] {
                     0 => false,
                     1 => true,
                     _ => return Err(Malformed::from("unknown spacing")),
                 };
-                if !PUNCT_CHARS.contains(ch) {
+                if !is_punct(ch) {
                     return Err(Malformed::from("not a punctuation character"));
                 }
+                let span = get_u32(self.bytes, at + 3);
                 Record::Punct {
-                    ch,
+                    ch: char::from(ch),
                     joint,
-                    span: self.u32()?,
+                    span,
                 }
             }
             LITERAL => {
-                let span = self.u32()?;
-                Record::Literal {
-                    span,
-                    text: self.text()?,
-                }
+                let at = self.claim(9)?;
+                let span = get_u32(self.bytes, at + 1);
+                let text = self.text(at + 5)?;
+                Record::Literal { span, text }
             }
             OPEN => {
-                let delimiter = self.byte()?;
-                let span = self.u32()?;
                 // The host builds a group from its whole span alone.
-                self.u32()?;
-                self.u32()?;
-                Record::Open { delimiter, span }
+                let at = self.claim(14)?;
+                Record::Open {
+                    delimiter: self.bytes[at + 1],
+                    span: get_u32(self.bytes, at + 2),
+                }
             }
-            CLOSE => Record::Close,
-            CLONE => Record::Clone {
-                origin: self.u32()?,
-            },
+            CLOSE => {
+                self.at += 1;
+                Record::Close
+            }
+            CLONE => {
+                let at = self.claim(5)?;
+                Record::Clone {
+                    origin: get_u32(self.bytes, at + 1),
+                }
+            }
             _ => return Err(Malformed::from("unknown record tag")),
-        })
+        };
+        Ok(record)
     }
+}
+
+/// The characters a `Punct` may hold.
+fn is_punct(ch: u8) -> bool {
+    matches!(
+        ch,
+        b'=' | b'<'
+            | b'>'
+            | b'!'
+            | b'~'
+            | b'+'
+            | b'-'
+            | b'*'
+            | b'/'
+            | b'%'
+            | b'^'
+            | b'&'
+            | b'|'
+            | b'@'
+            | b'.'
+            | b','
+            | b';'
+            | b':'
+            | b'#'
+            | b'$'
+            | b'?'
+            | b'\''
+    )
 }
 
 impl<'a> Iterator for Reader<'a> {
     type Item = Result<Record<'a>, Malformed>;
 
     fn next(&mut self) -> Option<Self::Item> {
-        if self.bytes.is_empty() {
+        if self.at_end() {
             None
         } else {
             Some(self.record())
@@ -265,51 +326,42 @@ impl<'a> Iterator for Reader<'a> {
     }
 }
 
+/// A group of the reply whose close is still to come.
+struct OpenGroup {
+    delimiter: Delimiter,
+    span: Span,
+    /// Where its trees start in the list of finished trees.
+    start: usize,
+}
+
 /// Builds the host's token stream from a reply. Spans other than the call
 /// site and clones refer to `input`.
 pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream, Malformed> {
-    let span = |id: u32| match (id, input) {
-        (0, _) => Ok(Span::call_site()),
-        (_, Some(input)) => input.span(id),
-        (_, None) => Err(Malformed::from("span without an input")),
-    };
-    struct Open {
-        delimiter: Delimiter,
-        span: Span,
-        trees: Vec<TokenTree>,
-    }
-    let mut top = Vec::new();
-    let mut open: Vec<Open> = Vec::new();
-    for record in Reader::new(bytes) {
-        let tree = match record? {
-            Record::Ident {
-                raw,
-                span: id,
-                text,
-            } => TokenTree::Ident(ident(text, raw, span(id)?)?),
-            Record::Punct {
-                ch,
-                joint,
-                span: id,
-            } => {
+    // The finished trees of all groups still open, innermost last.
+    let mut trees: Vec<TokenTree> = Vec::with_capacity(bytes.len() / 4);
+    let mut open: Vec<OpenGroup> = Vec::with_capacity(16);
+    let mut reader = Reader::new(bytes);
+    while !reader.at_end() {
+        let tree = match reader.record()? {
+            Record::Ident { raw, span, text } => {
+                TokenTree::Ident(ident(text, raw, span_of(input, span)?)?)
+            }
+            Record::Punct { ch, joint, span } => {
                 let spacing = if joint {
                     Spacing::Joint
                 } else {
                     Spacing::Alone
                 };
                 let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span(id)?);
+                punct.set_span(span_of(input, span)?);
                 TokenTree::Punct(punct)
             }
-            Record::Literal { span: id, text } => {
+            Record::Literal { span, text } => {
                 let mut literal = literal(text)?;
-                literal.set_span(span(id)?);
+                literal.set_span(span_of(input, span)?);
                 TokenTree::Literal(literal)
             }
-            Record::Open {
-                delimiter,
-                span: id,
-            } => {
+            Record::Open { delimiter, span } => {
                 let delimiter = match delimiter {
                     0 => Delimiter::Parenthesis,
                     1 => Delimiter::Brace,
@@ -317,33 +369,42 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                     3 => Delimiter::None,
                     _ => return Err(Malformed::from("unknown delimiter")),
                 };
-                open.push(Open {
+                open.push(OpenGroup {
                     delimiter,
-                    span: span(id)?,
-                    trees: Vec::new(),
+                    span: span_of(input, span)?,
+                    start: trees.len(),
                 });
                 continue;
             }
             Record::Close => {
-                let done = open
-                    .pop()
-                    .ok_or(Malformed::from("close without an open group"))?;
-                let mut group = Group::new(done.delimiter, done.trees.into_iter().collect());
+                let done = match open.pop() {
+                    Some(done) => done,
+                    None => return Err(Malformed::from("close without an open group")),
+                };
+                let stream: TokenStream = trees.drain(done.start..).collect();
+                let mut group = Group::new(done.delimiter, stream);
                 group.set_span(done.span);
                 TokenTree::Group(group)
             }
-            Record::Clone { origin } => input
-                .ok_or(Malformed::from("clone without an input"))?
-                .tree(origin)?,
+            Record::Clone { origin } => match input {
+                Some(input) => input.tree(origin)?,
+                None => return Err(Malformed::from("clone without an input")),
+            },
         };
-        open.last_mut()
-            .map_or(&mut top, |group| &mut group.trees)
-            .push(tree);
+        trees.push(tree);
     }
     if !open.is_empty() {
         return Err(Malformed::from("group left open"));
     }
-    Ok(top.into_iter().collect())
+    Ok(trees.into_iter().collect())
+}
+
+fn span_of(input: Option<&Input>, id: u32) -> Result<Span, Malformed> {
+    match input {
+        _ if id == 0 => Ok(Span::call_site()),
+        Some(input) => input.span(id),
+        None => Err(Malformed::from("span without an input")),
+    }
 }
 
 /// An identifier from the core. The host panics on text that is not an
