@@ -75,10 +75,24 @@ pub(crate) fn probe(op: ProbeOp, bytes: &[u8]) -> Vec<u8> {
     call(|host| unsafe { nw_probe(op as i32, bytes.as_ptr(), bytes.len(), host) })
 }
 
+/// Builds the reply's tokens. The host panics on a token it does not take,
+/// with a message of its own: that is the core's fault, reported as ours.
+/// One guard for the whole reply, not one per token: the core only writes
+/// tokens that the host takes.
 pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> TokenStream {
-    wire::rebuild(bytes, input).unwrap_or_else(|malformed| {
-        internal_error(&format!("malformed reply from the core: {malformed}"))
-    })
+    match panic::catch_unwind(AssertUnwindSafe(|| wire::rebuild(bytes, input))) {
+        Ok(Ok(tokens)) => tokens,
+        Ok(Err(malformed)) => {
+            internal_error(&format!("malformed reply from the core: {malformed}"))
+        }
+        Err(payload) => {
+            let host = match payload.downcast_ref::<&str>() {
+                Some(message) => message,
+                None => payload.downcast_ref::<String>().map_or("", String::as_str),
+            };
+            internal_error(&format!("the compiler rejects a token of the core: {host}"))
+        }
+    }
 }
 
 pub(crate) fn internal_error(what: &str) -> ! {

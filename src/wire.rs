@@ -344,7 +344,15 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
     while !reader.at_end() {
         let tree = match reader.record()? {
             Record::Ident { raw, span, text } => {
-                TokenTree::Ident(ident(text, raw, span_of(input, span)?)?)
+                // The core writes only identifiers the host takes; should it
+                // fail to, `ffi::rebuild` reports the host's panic as ours.
+                let span = span_of(input, span)?;
+                let ident = if raw {
+                    Ident::new_raw(text, span)
+                } else {
+                    Ident::new(text, span)
+                };
+                TokenTree::Ident(ident)
             }
             Record::Punct { ch, joint, span } => {
                 let spacing = if joint {
@@ -357,7 +365,10 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                 TokenTree::Punct(punct)
             }
             Record::Literal { span, text } => {
-                let mut literal = literal(text)?;
+                let mut literal = match text.parse::<Literal>() {
+                    Ok(literal) => literal,
+                    Err(_) => return Err(Malformed(format!("`{text}` is not a literal"))),
+                };
                 literal.set_span(span_of(input, span)?);
                 TokenTree::Literal(literal)
             }
@@ -404,25 +415,5 @@ fn span_of(input: Option<&Input>, id: u32) -> Result<Span, Malformed> {
         _ if id == 0 => Ok(Span::call_site()),
         Some(input) => input.span(id),
         None => Err(Malformed::from("span without an input")),
-    }
-}
-
-/// An identifier from the core. The host panics on text that is not an
-/// identifier; that is the core's fault and reported as such.
-fn ident(text: &str, raw: bool, span: Span) -> Result<Ident, Malformed> {
-    std::panic::catch_unwind(|| {
-        if raw {
-            Ident::new_raw(text, span)
-        } else {
-            Ident::new(text, span)
-        }
-    })
-    .map_err(|_| Malformed(format!("`{text}` is not an identifier")))
-}
-
-fn literal(text: &str) -> Result<Literal, Malformed> {
-    match std::panic::catch_unwind(|| text.parse::<Literal>()) {
-        Ok(Ok(literal)) => Ok(literal),
-        _ => Err(Malformed(format!("`{text}` is not a literal"))),
     }
 }

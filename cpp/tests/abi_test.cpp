@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "abi/wire.hpp"
@@ -101,6 +102,13 @@ TEST(WireTest, RejectsMalformedBuffers) {
       {"not UTF-8", Buffer().ident("\xC3\x28", 1).bytes},
       {"overlong UTF-8", Buffer().literal("\xC0\xAF", 1).bytes},
       {"surrogate", Buffer().ident("\xED\xA0\x80", 1).bytes},
+      {"identifier starting with a digit", Buffer().ident("1a", 1).bytes},
+      {"identifier with a space", Buffer().ident("a b", 1).bytes},
+      {"identifier with punctuation", Buffer().ident("a-b", 1).bytes},
+      {"non-identifier character", Buffer().ident("a\xE2\x82\xAC", 1).bytes},
+      {"raw self", Buffer().ident("self", 1, true).bytes},
+      {"raw underscore", Buffer().ident("_", 1, true).bytes},
+      {"raw $crate", Buffer().ident("$crate", 1, true).bytes},
       {"letter as punctuation", Buffer().punct('a', false, 1).bytes},
       {"nul as punctuation", Buffer().punct('\0', false, 1).bytes},
       {"spacing", Buffer().byte(1).byte('+').byte(2).u32(1).bytes},
@@ -186,6 +194,29 @@ TEST(WireTest, OnlyExactCopiesAreCloned) {
     mixed.push(input.tokens()[1]);
   }
   EXPECT_EQ(encode(mixed, &input), Buffer().open(0, 0).clone(4).clone(1).close().bytes);
+}
+
+TEST(WireTest, TakesEveryIdentifierTheHostGives) {
+  const Bytes bytes = Buffer()
+                          .ident("$crate", 1)
+                          .ident("_", 2)
+                          .ident("self", 3)
+                          .ident("fn", 4, true)
+                          .ident("\xC3\xA9t\xC3\xA9", 5)
+                          .ident("_0", 6)
+                          .bytes;
+  EXPECT_EQ(encode(decode(bytes)), bytes);
+}
+
+// The host would panic with its own message on these: the core must fail
+// with an internal error instead.
+TEST(WireTest, RefusesToWriteWhatIsNoIdentifier) {
+  for (const auto& [text, raw] :
+       {std::pair{"", false}, {"1a", false}, {"a::b", false}, {"self", true}, {"$crate", true}}) {
+    TokenStream output;
+    output.ident(text, kCallSite, raw);
+    EXPECT_THROW(encode(output), std::logic_error) << text;
+  }
 }
 
 std::string failure_text(const nw_reply& reply) {

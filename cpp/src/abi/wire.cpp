@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "lex/unicode.hpp"
+
 namespace nw::wire {
 namespace {
 
@@ -36,6 +38,25 @@ bool is_utf8(std::string_view text) {
     }
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     i += extra + 1;
+  }
+  return true;
+}
+
+// Whether the host takes `text` as an identifier: the host panics with a
+// message of its own on one it could not have lexed, so the bridge sends
+// only identifiers and the core only writes identifiers.
+bool is_identifier(std::string_view text, bool raw) {
+  if (text == "$crate") return !raw;
+  if (raw &&
+      (text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self")) {
+    return false;
+  }
+  if (text.empty()) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    const lexing::Utf8Char u = lexing::decode_utf8(text, i);
+    if (u.len == 0) return false;
+    if (!(i == 0 ? lexing::is_id_start(u.ch) : lexing::is_id_continue(u.ch))) return false;
+    i += u.len;
   }
   return true;
 }
@@ -131,6 +152,9 @@ class Writer {
 void write_token(Writer& out, const Token& token) {
   switch (token.kind) {
     case TokenKind::Ident:
+      if (!is_identifier(token.text, token.raw)) {
+        throw std::logic_error("output identifier `" + token.ident_text() + "` is not one");
+      }
       out.tag(Tag::Ident);
       out.byte(token.raw ? 1 : 0);
       out.u32(token.span);
@@ -240,6 +264,7 @@ TokenStream decode(std::span<const std::uint8_t> bytes) {
         token.raw = flags == 1;
         token.span = in.u32();
         token.text = in.text();
+        if (!is_identifier(token.text, token.raw)) throw WireError("not an identifier", at);
         break;
       }
       case Tag::Punct: {

@@ -5,9 +5,12 @@
 // little-endian; texts are UTF-8 without terminator.
 //
 //   tag 0  Ident    flags:u8 (bit 0: raw)   span:u32  len:u32  text[len]
-//                   text without any `r#` prefix
+//                   text without any `r#` prefix; an identifier the host
+//                   takes (`$crate` included), checked at both ends
 //   tag 1  Punct    ch:u8  spacing:u8 (0 alone, 1 joint)  span:u32
-//   tag 2  Literal  span:u32  len:u32  text[len]   the literal as written
+//   tag 2  Literal  span:u32  len:u32  text[len]   the literal as written:
+//                   the host's own or one our lexer scanned, so one the host
+//                   takes
 //   tag 3  Open     delimiter:u8 (0 ( ), 1 { }, 2 [ ], 3 invisible)
 //                   span:u32  span_open:u32  span_close:u32
 //   tag 4  Close    (no payload) closes the innermost open group
@@ -66,13 +69,14 @@ class WireError : public std::runtime_error {
 // Decodes the bridge's input. Origins are input token indices and group
 // lengths are set. Rejects every malformed buffer with WireError: unknown
 // tags or values, truncated records, texts that are empty or not UTF-8,
-// characters that are not punctuation, unbalanced groups and Clone records.
+// identifiers that are not ones, characters that are not punctuation,
+// unbalanced groups and Clone records.
 TokenStream decode(std::span<const std::uint8_t> bytes);
 
 // Encodes `output`. When `input` is given, every subtree of `output` that is
 // an unchanged copy of an input subtree (same origins, same content and
 // spans) goes out as one Clone record. Throws std::logic_error when `output`
-// itself is not well formed.
+// itself is not well formed or holds an identifier the host would not take.
 std::vector<std::uint8_t> encode(const TokenStream& output, const TokenStream* input = nullptr);
 
 }  // namespace nw::wire
