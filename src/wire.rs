@@ -6,6 +6,7 @@
 //! check per record instead of iterator adaptors and a `Result` per byte.
 
 use std::fmt::{self, Write};
+use std::mem::ManuallyDrop;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -23,7 +24,15 @@ pub(crate) struct Input {
     /// Span `n` (from 1) is `spans[n - 1]`.
     spans: Vec<Span>,
     /// The tree that starts at each input token; `None` at a group's close.
-    trees: Vec<Option<TokenTree>>,
+    ///
+    /// Never dropped, since each group's drop would be one more call into the
+    /// compiler. That leaks nothing: a tree owns no memory of this process,
+    /// only handles to the compiler's tokens (a group's stream; in older
+    /// compilers literals too), and the compiler keeps the handles of one
+    /// macro call in a store of that call, which it frees when the call
+    /// returns. A skipped handle lives to the end of the call and is never
+    /// used again: clones of these trees are handles of their own.
+    trees: Vec<ManuallyDrop<Option<TokenTree>>>,
 }
 
 impl Input {
@@ -45,30 +54,38 @@ impl Input {
                     Some(parent) => {
                         trees = parent;
                         input.bytes.push(CLOSE);
-                        input.trees.push(None);
+                        input.trees.push(ManuallyDrop::new(None));
                     }
                 },
                 Some(TokenTree::Group(group)) => {
                     input.open(&group);
                     outer.push(std::mem::replace(&mut trees, group.stream().into_iter()));
-                    input.trees.push(Some(TokenTree::Group(group)));
+                    input
+                        .trees
+                        .push(ManuallyDrop::new(Some(TokenTree::Group(group))));
                 }
                 Some(TokenTree::Ident(ident)) => {
                     text.clear();
                     // Writing to a String cannot fail.
                     let _ = write!(text, "{ident}");
                     input.ident(text.as_bytes(), ident.span());
-                    input.trees.push(Some(TokenTree::Ident(ident)));
+                    input
+                        .trees
+                        .push(ManuallyDrop::new(Some(TokenTree::Ident(ident))));
                 }
                 Some(TokenTree::Punct(punct)) => {
                     input.punct(&punct);
-                    input.trees.push(Some(TokenTree::Punct(punct)));
+                    input
+                        .trees
+                        .push(ManuallyDrop::new(Some(TokenTree::Punct(punct))));
                 }
                 Some(TokenTree::Literal(literal)) => {
                     text.clear();
                     let _ = write!(text, "{literal}");
                     input.literal(text.as_bytes(), literal.span());
-                    input.trees.push(Some(TokenTree::Literal(literal)));
+                    input
+                        .trees
+                        .push(ManuallyDrop::new(Some(TokenTree::Literal(literal))));
                 }
             }
         }
@@ -141,7 +158,7 @@ impl Input {
     fn tree(&self, origin: u32) -> Result<TokenTree, Malformed> {
         let index = origin as usize;
         if index < self.trees.len() {
-            if let Some(tree) = &self.trees[index] {
+            if let Some(tree) = &*self.trees[index] {
                 return Ok(tree.clone());
             }
         }
