@@ -359,3 +359,35 @@ TEST(ConformanceTest, MetaItemInInvisibleGroup) {
 
 }  // namespace
 }  // namespace nw::derive_test
+
+namespace nw::derive_test {
+namespace {
+
+// Inside an array length every path and type is reached, except what lies
+// in a path's own arguments or between a macro's delimiters.
+TEST(ConformanceTest, InferenceThroughLengthExpressions) {
+  const struct {
+    std::string_view field_type;
+    std::string_view where;  // empty: no where-clause
+  } cases[] = {
+      {"[u8; size_of::<T>()]", ""},
+      {"[u8; <T as Tr>::LEN]", "where T: Nullwipe"},
+      {"[u8; x.f::<T>()]", "where T: Nullwipe"},
+      {"[u8; 0 as T]", "where T: Nullwipe"},
+      {"[u8; { let x: T = 0; 0 }]", "where T: Nullwipe"},
+      {"[u8; m!(T)]", ""},
+      {"[u8; |a: T| -> U { 0 }]", "where T: Nullwipe, U: Nullwipe"},
+      {"(fn(U) -> T, dyn T, impl Fn(T) -> U)", "where U: Nullwipe, T: Nullwipe"},
+      {"<T>::U", "where T: Nullwipe, U: Nullwipe"},
+  };
+  for (const auto& c : cases) {
+    const std::string item = "struct S<T, U> { a: " + std::string(c.field_type) + " }";
+    const std::string text = expand_nullwipe(item);
+    const std::string header = text.substr(0, text.find(" { fn"));
+    EXPECT_EQ(header, canon("impl<T, U> ::nullwipe::Nullwipe for S<T, U> " + std::string(c.where)))
+        << item;
+  }
+}
+
+}  // namespace
+}  // namespace nw::derive_test
