@@ -44,6 +44,21 @@ std::optional<ArmSource> select_variant(const Token& name, const syntax::Variant
   return ArmSource{std::move(head), &variant.fields};
 }
 
+// An upper bound of the match's token count (skipped fields write less), so
+// that the stream is allocated once instead of regrown, moving every token,
+// as it fills.
+std::size_t match_size_bound(const std::vector<ArmSource>& arms, const TokenStream& method) {
+  // `match self {` `}` and `_ => {}`.
+  std::size_t size = 9;
+  for (const ArmSource& arm : arms) {
+    // `#[allow(a, b)]` (9), the head, the bindings' and the calls' groups
+    // (4), `=>` (2) and the comma between arms; per field its binding and
+    // comma, and `binding . METHOD ()` with its semicolon.
+    size += 16 + arm.head.size() + arm.fields->fields.pairs.size() * (7 + method.size());
+  }
+  return size;
+}
+
 }  // namespace
 
 const MetaList* nullwipe_list(const Attribute& attr) {
@@ -148,6 +163,7 @@ TokenStream generate_fields(const DeriveInput& input, TokenStream method) {
 
   // `match self { ARM, ARM _ => {} }`
   TokenStream out;
+  out.reserve(match_size_bound(arm_list, method));
   out.ident("match");
   out.ident("self");
   {

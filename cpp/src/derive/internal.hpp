@@ -127,10 +127,15 @@ struct SplitGenerics {
   TokenStream where_clause;
 
   explicit SplitGenerics(const syntax::Generics& generics);
+
+  std::size_t size() const {
+    return impl_generics.size() + type_generics.size() + where_clause.size();
+  }
 };
 
 TokenStream derive_nullwipe_on_drop_impl(syntax::DeriveInput input);
-TokenStream impl_nullwipe_on_drop(const syntax::DeriveInput& input);
+// Appends the marker implementation of an item.
+void impl_nullwipe_on_drop(TokenStream& out, const Token& name, const SplitGenerics& split);
 TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host);
 
 // First step of both entry functions: the parsed item, or the parser's

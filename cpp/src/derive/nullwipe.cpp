@@ -48,6 +48,9 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
   method.ident("nullwipe");
   const TokenStream body = generate_fields(input, std::move(method));
   TokenStream out;
+  // One allocation: the template's own tokens are far fewer than this
+  // allowance.
+  out.reserve(body.size() + split.size() + drop_impl.size() + 64);
   static const QuoteTemplate kImpl(
       "impl #impl_generics ::nullwipe::Nullwipe for #name #type_generics #where_clause { "
       "fn nullwipe(&mut self) { #body } }");

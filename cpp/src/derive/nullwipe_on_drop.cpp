@@ -27,10 +27,7 @@ std::variant<DeriveInput, TokenStream> parse_item(std::shared_ptr<const TokenStr
   }
 }
 
-TokenStream impl_nullwipe_on_drop(const DeriveInput& input) {
-  const Token name = *input.ident;
-  const SplitGenerics split(input.generics);
-  TokenStream out;
+void impl_nullwipe_on_drop(TokenStream& out, const Token& name, const SplitGenerics& split) {
   static const QuoteTemplate kMarkerImpl(
       "#[doc(hidden)] impl #impl_generics ::nullwipe::NullwipeOnDrop for #name #type_generics "
       "#where_clause {}");
@@ -38,7 +35,6 @@ TokenStream impl_nullwipe_on_drop(const DeriveInput& input) {
                            {"name", name},
                            {"type_generics", split.type_generics},
                            {"where_clause", split.where_clause}});
-  return out;
 }
 
 TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
@@ -51,22 +47,20 @@ TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
   // The item's own generics, unextended: this derive adds no bounds.
   const SplitGenerics split(input.generics);
   const Token name = *input.ident;
-  TokenStream drop_impl;
   static const QuoteTemplate kDropImpl(
       "impl #impl_generics Drop for #name #type_generics #where_clause { fn drop(&mut self) { "
       "use ::nullwipe::__internal::AssertNullwipe; "
       "use ::nullwipe::__internal::AssertNullwipeOnDrop; #body } }");
-  kDropImpl.expand(drop_impl, {{"impl_generics", split.impl_generics},
-                               {"name", name},
-                               {"type_generics", split.type_generics},
-                               {"where_clause", split.where_clause},
-                               {"body", body}});
-  const TokenStream marker_impl = impl_nullwipe_on_drop(input);
-
   TokenStream out;
-  out.reserve(drop_impl.size() + marker_impl.size());
-  out.append(drop_impl);
-  out.append(marker_impl);
+  // Both implementations in one allocation: the templates' own tokens are
+  // far fewer than this allowance for each header.
+  out.reserve(body.size() + 2 * (split.size() + 64));
+  kDropImpl.expand(out, {{"impl_generics", split.impl_generics},
+                         {"name", name},
+                         {"type_generics", split.type_generics},
+                         {"where_clause", split.where_clause},
+                         {"body", body}});
+  impl_nullwipe_on_drop(out, name, split);
   return out;
 }
 
