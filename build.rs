@@ -42,9 +42,10 @@ fn main() {
     let mut stale: Vec<usize> = (0..sources.len())
         .filter(|&i| flags_changed || is_stale(&objects[i]))
         .collect();
-    // Largest first: the build lasts at least as long as its slowest unit,
+    // Costliest first: the build lasts at least as long as its slowest unit,
     // so that one must not start last.
-    stale.sort_by_key(|&i| std::cmp::Reverse(fs::metadata(&sources[i]).map_or(0, |m| m.len())));
+    let include_dirs = [root.join("cpp/include"), src_dir.clone()];
+    stale.sort_by_cached_key(|&i| std::cmp::Reverse(estimated_cost(&sources[i], &include_dirs)));
 
     let failures = compile_all(&compiler, &sources, &objects, &stale);
     if !failures.is_empty() {
@@ -147,6 +148,41 @@ impl Compiler {
             ))
         }
     }
+}
+
+/// A translation unit's compile time, estimated as the bytes of its source
+/// and of the project headers it includes, at any depth: the syntax headers
+/// cost more to read than many a source file costs to compile.
+fn estimated_cost(source: &Path, include_dirs: &[PathBuf]) -> u64 {
+    let mut seen = Vec::new();
+    let mut pending = vec![source.to_path_buf()];
+    let mut bytes = 0;
+    while let Some(file) = pending.pop() {
+        let text = match fs::read_to_string(&file) {
+            Ok(text) => text,
+            Err(_) => continue,
+        };
+        bytes += text.len() as u64;
+        for line in text.lines() {
+            let name = match line.trim_start().strip_prefix("#include \"") {
+                Some(rest) => rest.split('"').next().unwrap_or(""),
+                None => continue,
+            };
+            let beside = file.parent().map(|dir| dir.join(name));
+            let found = beside
+                .into_iter()
+                .chain(include_dirs.iter().map(|dir| dir.join(name)))
+                .find(|candidate| candidate.is_file());
+            if let Some(header) = found {
+                let header = fs::canonicalize(&header).unwrap_or(header);
+                if !seen.contains(&header) {
+                    seen.push(header.clone());
+                    pending.push(header);
+                }
+            }
+        }
+    }
+    bytes
 }
 
 fn include_flag(dir: &Path) -> OsString {
