@@ -52,9 +52,8 @@ struct ErrorMessage {
 // found. Thrown by the parse functions below.
 class ParseError {
  public:
-  ParseError(std::string text, SpanId start, SpanId end)
-      : messages_{{std::move(text), start, end}} {}
-  explicit ParseError(std::vector<ErrorMessage> messages) : messages_(std::move(messages)) {}
+  ParseError(std::string text, SpanId start, SpanId end);
+  explicit ParseError(std::vector<ErrorMessage> messages);
 
   const std::vector<ErrorMessage>& messages() const { return messages_; }
   // The first message's text: what `{}` prints.

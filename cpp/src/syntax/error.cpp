@@ -6,6 +6,10 @@
 
 namespace nw::syntax {
 
+ParseError::ParseError(std::string text, SpanId start, SpanId end)
+    : messages_{{std::move(text), start, end}} {}
+ParseError::ParseError(std::vector<ErrorMessage> messages) : messages_(std::move(messages)) {}
+
 namespace {
 
 // The text as a Rust string literal, escaped the way `{:?}` escapes a str.

@@ -15,15 +15,7 @@ bool is_keyword(std::string_view word);
 
 // One level of recursion in a parser: turns a stack that is running out into
 // a parse error at the current token instead of a crash.
-inline void enter(const ParseStream& input) {
-  try {
-    check_stack();
-  } catch (const NestingTooDeep&) {
-    const Token* at = input.peek();
-    SpanId span = at != nullptr ? at->span : kCallSite;
-    throw ParseError("nesting too deep", span, span);
-  }
-}
+void enter(const ParseStream& input);
 
 // The token after `token`, stepping over a whole group.
 inline const Token* step(const Token* token) {

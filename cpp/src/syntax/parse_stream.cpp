@@ -9,6 +9,16 @@ namespace nw::syntax {
 
 namespace detail {
 
+void enter(const ParseStream& input) {
+  try {
+    check_stack();
+  } catch (const NestingTooDeep&) {
+    const Token* at = input.peek();
+    SpanId span = at != nullptr ? at->span : kCallSite;
+    throw ParseError("nesting too deep", span, span);
+  }
+}
+
 bool is_keyword(std::string_view word) {
   // Sorted, for binary search.
   static constexpr std::string_view kKeywords[] = {
