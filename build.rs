@@ -336,8 +336,23 @@ impl SourceCost {
     }
 }
 
+/// Semicolons, with a macro invoked at the top level of a file counted as
+/// 30: such a line defines code the text does not show (the tree nodes'
+/// special members, which instantiate their variants).
 fn statements(text: &str) -> u64 {
-    text.bytes().filter(|&b| b == b';').count() as u64
+    let semicolons = text.bytes().filter(|&b| b == b';').count() as u64;
+    let macros = text
+        .lines()
+        .filter(|line| {
+            let name = line.split('(').next().unwrap_or("");
+            line.contains('(')
+                && !name.is_empty()
+                && name
+                    .bytes()
+                    .all(|b| b.is_ascii_uppercase() || b.is_ascii_digit() || b == b'_')
+        })
+        .count() as u64;
+    semicolons + 30 * macros
 }
 
 fn include_flag(dir: &Path) -> OsString {
