@@ -291,6 +291,17 @@ void impl_item(ParseStream& input, Item& item) {
   parse_item_list(inner, item.children);
 }
 
+// `as name` or `as _` after an imported path or an extern crate.
+void skip_rename(ParseStream& input) {
+  if (!input.peek_ident("as")) return;
+  input.next();
+  if (input.peek_ident("_")) {
+    input.next();
+  } else {
+    input.expect_ident();
+  }
+}
+
 void use_tree(ParseStream& input) {
   check_stack();
   if (input.peek_punct_seq("::")) input.expect_punct_seq("::");
@@ -320,14 +331,7 @@ void use_tree(ParseStream& input) {
     if (!input.peek_punct_seq("::")) break;
     input.expect_punct_seq("::");
   }
-  if (input.peek_ident("as")) {
-    input.next();
-    if (input.peek_ident("_")) {
-      input.next();
-    } else {
-      input.expect_ident();
-    }
-  }
+  skip_rename(input);
 }
 
 void macro_rules_item(ParseStream& input, Item& item) {
@@ -442,14 +446,7 @@ Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs) {
     input.next();
     input.next();
     item->ident = input.peek_ident("self") ? input.next() : input.expect_ident();
-    if (input.peek_ident("as")) {
-      input.next();
-      if (input.peek_ident("_")) {
-        input.next();
-      } else {
-        input.expect_ident();
-      }
-    }
+    skip_rename(input);
     input.expect_punct(';');
   } else if (input.peek_ident("extern") ||
              (input.peek_ident("unsafe") && input.peek_ident("extern", 1))) {
