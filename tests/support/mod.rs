@@ -96,32 +96,36 @@ pub fn runtime_rlib() -> &'static Path {
     })
 }
 
-/// The plug-in that cargo built for this test run: the newest `libnullwipe_derive-*.so` next to the
-/// test executable.
+/// The plug-in builds next to the test executable (`libnullwipe_derive-*.so`), newest first.
+fn plugin_builds() -> Vec<PathBuf> {
+    let exe = std::env::current_exe().expect("test executable path");
+    let deps = exe.parent().expect("deps directory");
+    let prefix = format!("{}{}-", std::env::consts::DLL_PREFIX, "nullwipe_derive");
+    let mut builds: Vec<(std::time::SystemTime, PathBuf)> = fs::read_dir(deps)
+        .expect("read deps directory")
+        .flatten()
+        .filter(|entry| {
+            let name = entry.file_name();
+            let name = name.to_string_lossy();
+            name.starts_with(&prefix) && name.ends_with(std::env::consts::DLL_SUFFIX)
+        })
+        .filter_map(|entry| Some((entry.metadata().ok()?.modified().ok()?, entry.path())))
+        .collect();
+    builds.sort();
+    let builds: Vec<PathBuf> = builds.into_iter().rev().map(|(_, path)| path).collect();
+    assert!(
+        !builds.is_empty(),
+        "no {prefix}*{} in {}",
+        std::env::consts::DLL_SUFFIX,
+        deps.display()
+    );
+    builds
+}
+
+/// The plug-in that cargo built for this test run: the newest build next to the test executable.
 pub fn plugin() -> &'static Path {
     static PLUGIN: OnceLock<PathBuf> = OnceLock::new();
-    PLUGIN.get_or_init(|| {
-        let exe = std::env::current_exe().expect("test executable path");
-        let deps = exe.parent().expect("deps directory");
-        let prefix = format!("{}{}-", std::env::consts::DLL_PREFIX, "nullwipe_derive");
-        fs::read_dir(deps)
-            .expect("read deps directory")
-            .flatten()
-            .filter(|entry| {
-                let name = entry.file_name();
-                let name = name.to_string_lossy();
-                name.starts_with(&prefix) && name.ends_with(std::env::consts::DLL_SUFFIX)
-            })
-            .max_by_key(|entry| entry.metadata().and_then(|m| m.modified()).ok())
-            .map(|entry| entry.path())
-            .unwrap_or_else(|| {
-                panic!(
-                    "no {prefix}*{} in {}",
-                    std::env::consts::DLL_SUFFIX,
-                    deps.display()
-                )
-            })
-    })
+    PLUGIN.get_or_init(|| plugin_builds().swap_remove(0))
 }
 
 fn with_dependencies(command: &mut Command) -> &mut Command {
@@ -268,30 +272,14 @@ fn line_diff(expected: &str, actual: &str) -> String {
 pub fn probe_plugin() -> &'static Path {
     static PLUGIN: OnceLock<PathBuf> = OnceLock::new();
     PLUGIN.get_or_init(|| {
-        let exe = std::env::current_exe().expect("test executable path");
-        let deps = exe.parent().expect("deps directory");
-        let prefix = format!("{}{}-", std::env::consts::DLL_PREFIX, "nullwipe_derive");
-        let mut candidates: Vec<(std::time::SystemTime, PathBuf)> = fs::read_dir(deps)
-            .expect("read deps directory")
-            .flatten()
-            .filter(|entry| {
-                let name = entry.file_name();
-                let name = name.to_string_lossy();
-                name.starts_with(&prefix) && name.ends_with(std::env::consts::DLL_SUFFIX)
-            })
-            .filter_map(|entry| Some((entry.metadata().ok()?.modified().ok()?, entry.path())))
-            .collect();
-        candidates.sort();
         let marker = b"__probe_roundtrip";
-        candidates
+        plugin_builds()
             .into_iter()
-            .rev()
-            .map(|(_, path)| path)
             .find(|path| {
                 let bytes = fs::read(path).unwrap_or_default();
                 bytes.windows(marker.len()).any(|window| window == marker)
             })
-            .unwrap_or_else(|| panic!("no {prefix}* with the test probes in {}", deps.display()))
+            .expect("a plug-in build with the test probes (--features test-probe)")
     })
 }
 
