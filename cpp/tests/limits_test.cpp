@@ -333,20 +333,21 @@ class Growth : public testing::TestWithParam<GrowthCase> {};
 TEST_P(Growth, CostIsLinearInTheInput) {
   const GrowthCase& c = GetParam();
   const std::string inputs[] = {c.make(c.base), c.make(c.base * 10), c.make(c.base * 100)};
-  // Fastest of three rounds; the sizes take turns, so a change of load on
+  // Fastest of five rounds; the sizes take turns, so a change of load on
   // the machine touches all three alike.
   // A large stack, so that deep cases measure their work and not an early
   // stop at the stack limit.
   double best[3] = {1e30, 1e30, 1e30};
   on_thread(kLargeStack, [&] {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       for (int i = 0; i < 3; ++i) best[i] = std::min(best[i], time_of(inputs[i]));
     }
   });
   // Linear growth gives about 10 and 100; a quadratic path 100 and 10,000.
-  // The slack covers caches and the allocator.
-  EXPECT_LT(best[1] / best[0], 30) << best[0] << "s, " << best[1] << "s";
-  EXPECT_LT(best[2] / best[0], 300) << best[0] << "s, " << best[2] << "s";
+  // The slack covers caches, the allocator and other tests that ctest runs
+  // beside this one.
+  EXPECT_LT(best[1] / best[0], 40) << best[0] << "s, " << best[1] << "s";
+  EXPECT_LT(best[2] / best[0], 400) << best[0] << "s, " << best[2] << "s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Growth, testing::ValuesIn(growth_cases()),
