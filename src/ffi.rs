@@ -66,7 +66,7 @@ pub(crate) fn expand(derive: Derive, item: TokenStream) -> TokenStream {
     let bytes = call(|host| unsafe {
         nw_expand(derive as i32, input.bytes.as_ptr(), input.bytes.len(), host)
     });
-    rebuild(&bytes, Some(&input))
+    rebuild(&bytes, &input)
 }
 
 #[cfg(feature = "test-probe")]
@@ -79,7 +79,7 @@ pub(crate) fn probe(op: ProbeOp, bytes: &[u8]) -> Vec<u8> {
 /// with a message of its own: that is the core's fault, reported as ours.
 /// One guard for the whole reply, not one per token: the core only writes
 /// tokens that the host takes.
-pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> TokenStream {
+pub(crate) fn rebuild(bytes: &[u8], input: &Input) -> TokenStream {
     match panic::catch_unwind(AssertUnwindSafe(|| wire::rebuild(bytes, input))) {
         Ok(Ok(tokens)) => tokens,
         Ok(Err(malformed)) => {

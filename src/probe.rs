@@ -18,13 +18,13 @@ pub(crate) fn roundtrip(attr: TokenStream, item: TokenStream) -> TokenStream {
     };
     let input = Input::flatten(item);
     let reply = ffi::probe(op, &input.bytes);
-    ffi::rebuild(&reply, Some(&input))
+    ffi::rebuild(&reply, &input)
 }
 
 pub(crate) fn reparse(item: TokenStream) -> TokenStream {
     let input = Input::flatten(item);
     let reply = ffi::probe(ProbeOp::Reparse, &input.bytes);
-    ffi::rebuild(&reply, Some(&input))
+    ffi::rebuild(&reply, &input)
 }
 
 /// Expands to nothing when rustc and the core lex the file alike, else to a

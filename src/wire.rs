@@ -353,7 +353,7 @@ struct OpenGroup {
 
 /// Builds the host's token stream from a reply. Spans other than the call
 /// site and clones refer to `input`.
-pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream, Malformed> {
+pub(crate) fn rebuild(bytes: &[u8], input: &Input) -> Result<TokenStream, Malformed> {
     // The finished trees of all groups still open, innermost last.
     let mut trees: Vec<TokenTree> = Vec::with_capacity(bytes.len() / 4);
     let mut open: Vec<OpenGroup> = Vec::with_capacity(16);
@@ -363,7 +363,7 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
             Record::Ident { raw, span, text } => {
                 // The core writes only identifiers the host takes; should it
                 // fail to, `ffi::rebuild` reports the host's panic as ours.
-                let span = span_of(input, span)?;
+                let span = input.span(span)?;
                 let ident = if raw {
                     Ident::new_raw(text, span)
                 } else {
@@ -378,7 +378,7 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                     Spacing::Alone
                 };
                 let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span_of(input, span)?);
+                punct.set_span(input.span(span)?);
                 TokenTree::Punct(punct)
             }
             Record::Literal { span, text } => {
@@ -386,7 +386,7 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                     Ok(literal) => literal,
                     Err(_) => return Err(Malformed(format!("`{text}` is not a literal"))),
                 };
-                literal.set_span(span_of(input, span)?);
+                literal.set_span(input.span(span)?);
                 TokenTree::Literal(literal)
             }
             Record::Open { delimiter, span } => {
@@ -399,7 +399,7 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                 };
                 open.push(OpenGroup {
                     delimiter,
-                    span: span_of(input, span)?,
+                    span: input.span(span)?,
                     start: trees.len(),
                 });
                 continue;
@@ -414,10 +414,7 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
                 group.set_span(done.span);
                 TokenTree::Group(group)
             }
-            Record::Clone { origin } => match input {
-                Some(input) => input.tree(origin)?,
-                None => return Err(Malformed::from("clone without an input")),
-            },
+            Record::Clone { origin } => input.tree(origin)?,
         };
         trees.push(tree);
     }
@@ -425,12 +422,4 @@ pub(crate) fn rebuild(bytes: &[u8], input: Option<&Input>) -> Result<TokenStream
         return Err(Malformed::from("group left open"));
     }
     Ok(trees.into_iter().collect())
-}
-
-fn span_of(input: Option<&Input>, id: u32) -> Result<Span, Malformed> {
-    match input {
-        _ if id == 0 => Ok(Span::call_site()),
-        Some(input) => input.span(id),
-        None => Err(Malformed::from("span without an input")),
-    }
 }
