@@ -48,46 +48,37 @@ impl Input {
         let mut outer = Vec::with_capacity(16);
         let mut trees = stream.into_iter();
         loop {
-            match trees.next() {
+            let tree = match trees.next() {
+                Some(tree) => tree,
                 None => match outer.pop() {
                     None => break,
                     Some(parent) => {
                         trees = parent;
                         input.bytes.push(CLOSE);
                         input.trees.push(ManuallyDrop::new(None));
+                        continue;
                     }
                 },
-                Some(TokenTree::Group(group)) => {
-                    input.open(&group);
+            };
+            match &tree {
+                TokenTree::Group(group) => {
+                    input.open(group);
                     outer.push(std::mem::replace(&mut trees, group.stream().into_iter()));
-                    input
-                        .trees
-                        .push(ManuallyDrop::new(Some(TokenTree::Group(group))));
                 }
-                Some(TokenTree::Ident(ident)) => {
+                TokenTree::Ident(ident) => {
                     text.clear();
                     // Writing to a String cannot fail.
                     let _ = write!(text, "{ident}");
                     input.ident(text.as_bytes(), ident.span());
-                    input
-                        .trees
-                        .push(ManuallyDrop::new(Some(TokenTree::Ident(ident))));
                 }
-                Some(TokenTree::Punct(punct)) => {
-                    input.punct(&punct);
-                    input
-                        .trees
-                        .push(ManuallyDrop::new(Some(TokenTree::Punct(punct))));
-                }
-                Some(TokenTree::Literal(literal)) => {
+                TokenTree::Punct(punct) => input.punct(punct),
+                TokenTree::Literal(literal) => {
                     text.clear();
                     let _ = write!(text, "{literal}");
                     input.literal(text.as_bytes(), literal.span());
-                    input
-                        .trees
-                        .push(ManuallyDrop::new(Some(TokenTree::Literal(literal))));
                 }
             }
+            input.trees.push(ManuallyDrop::new(Some(tree)));
         }
         // Every span and text takes at least as many bytes as its number, so
         // this one check covers the truncating casts below.
