@@ -16,14 +16,17 @@ pub(crate) fn roundtrip(attr: TokenStream, item: TokenStream) -> TokenStream {
         "clone" => ProbeOp::RoundtripCloned,
         other => return compile_error(&format!("unknown roundtrip mode `{other}`")),
     };
-    let input = Input::flatten(item);
-    let reply = ffi::probe(op, &input.bytes);
-    ffi::rebuild(&reply, &input)
+    through_core(op, item)
 }
 
 pub(crate) fn reparse(item: TokenStream) -> TokenStream {
+    through_core(ProbeOp::Reparse, item)
+}
+
+/// Sends the item to the probe `op` and rebuilds the reply.
+fn through_core(op: ProbeOp, item: TokenStream) -> TokenStream {
     let input = Input::flatten(item);
-    let reply = ffi::probe(ProbeOp::Reparse, &input.bytes);
+    let reply = ffi::probe(op, &input.bytes);
     ffi::rebuild(&reply, &input)
 }
 
