@@ -43,7 +43,9 @@ struct NwHost {
     lex: Option<HostLexFn>,
 }
 
+// Plain data: `Reply` owns what it points to.
 #[repr(C)]
+#[derive(Clone, Copy)]
 struct NwReply {
     status: i32,
     data: *mut u8,
@@ -139,13 +141,8 @@ impl Reply {
 
 impl Drop for Reply {
     fn drop(&mut self) {
-        let reply = NwReply {
-            status: self.0.status,
-            data: self.0.data,
-            len: self.0.len,
-        };
         // SAFETY: the reply came from the core and is released only here.
-        unsafe { nw_reply_free(reply) }
+        unsafe { nw_reply_free(self.0) }
     }
 }
 
