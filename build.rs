@@ -297,8 +297,9 @@ struct SourceCost {
 impl SourceCost {
     fn read(source: &Path, include_dirs: &[PathBuf], known: &mut Vec<(PathBuf, u64)>) -> Self {
         let text = fs::read_to_string(source).unwrap_or_default();
+        let weight = statements(&text);
         let mut headers = Vec::new();
-        let mut pending = vec![(source.to_path_buf(), text.clone())];
+        let mut pending = vec![(source.to_path_buf(), text)];
         while let Some((file, text)) = pending.pop() {
             for line in text.lines() {
                 let name = match line.trim_start().strip_prefix("#include \"") {
@@ -314,25 +315,20 @@ impl SourceCost {
                     Some(header) => fs::canonicalize(&header).unwrap_or(header),
                     None => continue,
                 };
-                let index = match known.iter().position(|(path, _)| *path == header) {
-                    Some(index) => index,
-                    None => {
-                        let text = fs::read_to_string(&header).unwrap_or_default();
-                        known.push((header.clone(), statements(&text)));
-                        known.len() - 1
-                    }
-                };
-                if !headers.contains(&index) {
-                    headers.push(index);
-                    let text = fs::read_to_string(&header).unwrap_or_default();
-                    pending.push((header, text));
+                let seen = known.iter().position(|(path, _)| *path == header);
+                if seen.map_or(false, |index| headers.contains(&index)) {
+                    continue;
                 }
+                let text = fs::read_to_string(&header).unwrap_or_default();
+                let index = seen.unwrap_or_else(|| {
+                    known.push((header.clone(), statements(&text)));
+                    known.len() - 1
+                });
+                headers.push(index);
+                pending.push((header, text));
             }
         }
-        SourceCost {
-            weight: statements(&text),
-            headers,
-        }
+        SourceCost { weight, headers }
     }
 }
 
