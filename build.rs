@@ -25,10 +25,10 @@ fn main() {
     collect_sources(&src_dir, &mut sources);
     sources.sort();
 
-    let compiler = Compiler::from_env(&root);
+    let include_dirs = [root.join("cpp/include"), src_dir.clone()];
+    let compiler = Compiler::from_env(&include_dirs);
     let obj_dir = out_dir.join("obj");
     let workers = thread::available_parallelism().map_or(1, |n| n.get());
-    let include_dirs = [root.join("cpp/include"), src_dir.clone()];
     let units = plan_units(&sources, &include_dirs, workers);
 
     // Flags that differ from the last build's make every object stale.
@@ -56,7 +56,7 @@ fn main() {
     // A group that fails together, say on two files' private helpers of the
     // same name, is built again file by file: only a file's own error stops
     // the build.
-    let failed = compile_all(&compiler, &jobs);
+    let failed = compile_all(&compiler, &jobs, workers);
     let mut failures = Vec::new();
     let mut retries = Vec::new();
     for (job, failure) in failed {
@@ -80,7 +80,7 @@ fn main() {
         }
     }
     failures.extend(
-        compile_all(&compiler, &retries)
+        compile_all(&compiler, &retries, workers)
             .into_iter()
             .map(|(_, failure)| failure),
     );
@@ -152,7 +152,7 @@ struct Compiler {
 }
 
 impl Compiler {
-    fn from_env(root: &Path) -> Self {
+    fn from_env(include_dirs: &[PathBuf]) -> Self {
         let program = env::var_os("CXX")
             .filter(|cxx| !cxx.is_empty())
             .unwrap_or_else(|| "c++".into());
@@ -163,8 +163,7 @@ impl Compiler {
             .iter()
             .map(OsString::from)
             .collect();
-        args.push(include_flag(&root.join("cpp/include")));
-        args.push(include_flag(&root.join("cpp/src")));
+        args.extend(include_dirs.iter().map(|dir| include_flag(dir)));
         if let Ok(flags) = env::var("CXXFLAGS") {
             args.extend(flags.split_whitespace().map(OsString::from));
         }
@@ -388,15 +387,12 @@ struct Job {
     members: Vec<PathBuf>,
 }
 
-/// Runs the jobs in order, as many at a time as there are cores, and returns
-/// those that failed with the compiler's message.
-fn compile_all<'a>(compiler: &Compiler, jobs: &'a [Job]) -> Vec<(&'a Job, String)> {
+/// Runs the jobs in order, `workers` at a time, and returns those that
+/// failed with the compiler's message.
+fn compile_all<'a>(compiler: &Compiler, jobs: &'a [Job], workers: usize) -> Vec<(&'a Job, String)> {
     let next = AtomicUsize::new(0);
     let failures = Mutex::new(Vec::new());
-    let workers = thread::available_parallelism()
-        .map_or(1, |n| n.get())
-        .min(jobs.len())
-        .max(1);
+    let workers = workers.min(jobs.len()).max(1);
     thread::scope(|scope| {
         for _ in 0..workers {
             scope.spawn(|| {
