@@ -9,11 +9,23 @@ mod support;
 
 use std::fs;
 use std::path::PathBuf;
-use std::process::{Command, Output};
+use std::process::Output;
 use std::time::{Duration, Instant};
 
 fn nested(open: &str, inner: &str, close: &str, levels: usize) -> String {
     format!("{}{inner}{}", open.repeat(levels), close.repeat(levels))
+}
+
+/// deep.rs with its field type, variant type and array length each `levels` parentheses deep.
+fn deep(levels: usize) -> PathBuf {
+    generate(
+        "deep.rs",
+        &[
+            ("TYPE", nested("(", "u8", ")", levels)),
+            ("PARAM", nested("(", "T", ")", levels)),
+            ("LENGTH", nested("(", "3", ")", levels)),
+        ],
+    )
 }
 
 /// Fills the holes of a fixture template and writes the result to a scratch file.
@@ -39,25 +51,8 @@ fn generate(template: &str, holes: &[(&str, String)]) -> PathBuf {
     out
 }
 
-/// rustc with the plug-in and the test runtime as the harness gives them.
-fn rustc_with_derive() -> Command {
-    let mut derive = std::ffi::OsString::from("nullwipe_derive=");
-    derive.push(support::plugin());
-    let mut runtime = std::ffi::OsString::from("nullwipe=");
-    runtime.push(support::runtime_rlib());
-    let mut command = Command::new(std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into()));
-    command
-        .current_dir(support::repo_root())
-        .args(["--edition", "2021", "--color", "never"])
-        .arg("--extern")
-        .arg(derive)
-        .arg("--extern")
-        .arg(runtime);
-    command
-}
-
 fn compile_lib(source: &PathBuf, env: &[(&str, &str)]) -> Output {
-    rustc_with_derive()
+    support::rustc_with_dependencies()
         .envs(env.iter().copied())
         .args(["--crate-type", "lib"])
         .arg(source)
@@ -87,14 +82,7 @@ fn assert_fails_with_message(output: &Output, message: &str) {
 
 #[test]
 fn thousand_levels_of_parentheses_in_types_and_array_lengths_expand() {
-    let source = generate(
-        "deep.rs",
-        &[
-            ("TYPE", nested("(", "u8", ")", 1000)),
-            ("PARAM", nested("(", "T", ")", 1000)),
-            ("LENGTH", nested("(", "3", ")", 1000)),
-        ],
-    );
+    let source = deep(1000);
     assert_eq!(support::run_pass(source.to_str().unwrap()), "wiped\n");
 }
 
@@ -102,14 +90,7 @@ fn thousand_levels_of_parentheses_in_types_and_array_lengths_expand() {
 fn deeper_nesting_expands_when_rustc_has_the_stack_for_it() {
     // rustc on its default stack overflows by itself at about 1,200 levels; with 256 MiB it takes
     // 5,000, and so must the derives, whose limit is the stack they find, not a fixed depth.
-    let source = generate(
-        "deep.rs",
-        &[
-            ("TYPE", nested("(", "u8", ")", 5000)),
-            ("PARAM", nested("(", "T", ")", 5000)),
-            ("LENGTH", nested("(", "3", ")", 5000)),
-        ],
-    );
+    let source = deep(5000);
     let output = compile_lib(&source, &[("RUST_MIN_STACK", "268435456")]);
     assert!(
         output.status.success(),
@@ -153,7 +134,7 @@ fn expansion_time(n: usize) -> Duration {
     (0..3)
         .map(|_| {
             let start = Instant::now();
-            let output = rustc_with_derive()
+            let output = support::rustc_with_dependencies()
                 .env("RUSTC_BOOTSTRAP", "1")
                 .args(["--crate-type", "lib", "-Zunpretty=expanded"])
                 .arg(&source)

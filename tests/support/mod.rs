@@ -128,16 +128,19 @@ pub fn plugin() -> &'static Path {
     PLUGIN.get_or_init(|| plugin_builds().swap_remove(0))
 }
 
-fn with_dependencies(command: &mut Command) -> &mut Command {
-    let mut derive = std::ffi::OsString::from("nullwipe_derive=");
-    derive.push(plugin());
-    let mut runtime = std::ffi::OsString::from("nullwipe=");
-    runtime.push(runtime_rlib());
+/// `--extern` names `name` for the crate built at `path`.
+fn extern_crate(command: &mut Command, name: &str, path: &Path) {
+    let mut value = std::ffi::OsString::from(format!("{name}="));
+    value.push(path);
+    command.arg("--extern").arg(value);
+}
+
+/// rustc, as the fixtures are compiled, with the plug-in and the test runtime as their dependencies.
+pub fn rustc_with_dependencies() -> Command {
+    let mut command = rustc();
+    extern_crate(&mut command, "nullwipe_derive", plugin());
+    extern_crate(&mut command, "nullwipe", runtime_rlib());
     command
-        .arg("--extern")
-        .arg(derive)
-        .arg("--extern")
-        .arg(runtime)
 }
 
 fn assert_success(what: &str, output: &Output) {
@@ -155,7 +158,7 @@ fn assert_success(what: &str, output: &Output) {
 pub fn run_pass(fixture: &str) -> String {
     let dir = fresh_dir(fixture);
     let exe = dir.join("fixture");
-    let output = with_dependencies(&mut rustc())
+    let output = rustc_with_dependencies()
         .args(["--crate-type", "bin", "-D", "warnings", fixture])
         .arg("-o")
         .arg(&exe)
@@ -172,7 +175,7 @@ pub fn run_pass(fixture: &str) -> String {
 /// diagnostics with the `.stderr` file beside it.
 pub fn compile_fail(fixture: &str) {
     let dir = fresh_dir(fixture);
-    let output = with_dependencies(&mut rustc())
+    let output = rustc_with_dependencies()
         .args(["--crate-type", "lib", fixture])
         .arg("--out-dir")
         .arg(&dir)
@@ -196,7 +199,7 @@ pub fn compile_fail(fixture: &str) {
 /// the `.expanded.rs` file beside it. The printer is unstable, so this asks the stable compiler for
 /// it with `RUSTC_BOOTSTRAP`; its layout is fixed for one toolchain.
 pub fn expand(fixture: &str) {
-    let output = with_dependencies(&mut rustc())
+    let output = rustc_with_dependencies()
         .env("RUSTC_BOOTSTRAP", "1")
         .args(["--crate-type", "lib", "-Zunpretty=expanded", fixture])
         .output()
@@ -316,15 +319,13 @@ pub fn compile_source(label: &str, source: &str) -> Compiled {
     let src = dir.join("src.rs");
     fs::write(&src, source).expect("write source");
     let exe = dir.join("probe");
-    let mut derive = std::ffi::OsString::from("nullwipe_derive=");
-    derive.push(probe_plugin());
-    let output = rustc()
+    let mut command = rustc();
+    extern_crate(&mut command, "nullwipe_derive", probe_plugin());
+    let output = command
         .args(["--crate-type", "bin"])
         .arg(&src)
         .arg("-o")
         .arg(&exe)
-        .arg("--extern")
-        .arg(derive)
         .output()
         .expect("run rustc");
     Compiled { output, exe }
