@@ -6,7 +6,7 @@
 mod support;
 
 use std::fs;
-use std::path::Path;
+use std::path::{Path, PathBuf};
 
 const FIXTURES: &[(&str, &str)] = &[
     (
@@ -44,16 +44,15 @@ break" "joined \
 fn our_lexer_agrees_with_rustc() {
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("lex-probe");
     fs::create_dir_all(&dir).expect("fixture directory");
-    let mut source = String::new();
-    for (name, text) in FIXTURES {
-        let path = dir.join(format!("{name}.txt"));
-        fs::write(&path, text).expect("write fixture");
-        source.push_str(&format!(
-            "nullwipe_derive::__probe_lex!({:?});\n",
-            path.display().to_string()
-        ));
-    }
-    source.push_str("fn main() {}\n");
+    let paths: Vec<PathBuf> = FIXTURES
+        .iter()
+        .map(|(name, text)| {
+            let path = dir.join(format!("{name}.txt"));
+            fs::write(&path, text).expect("write fixture");
+            path
+        })
+        .collect();
+    let source = support::lex_probe_source(&paths);
     let compiled = support::compile_source("lex-probe", &source);
     assert!(compiled.success(), "{}", compiled.stderr());
 }

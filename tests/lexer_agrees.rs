@@ -10,7 +10,7 @@ mod support;
 use std::fs;
 use std::path::{Path, PathBuf};
 
-use support::{compile_source, repo_root};
+use support::{compile_source, lex_probe_source, repo_root};
 
 const FIXTURES: &[&str] = &[
     "punctuation.txt",
@@ -29,27 +29,13 @@ fn fixture(name: &str) -> PathBuf {
     repo_root().join("tests/fixtures/lexer").join(name)
 }
 
-fn probe_source(paths: &[PathBuf]) -> String {
-    let mut source = String::new();
-    for path in paths {
-        let path = path.to_str().expect("fixture path is UTF-8");
-        assert!(
-            !path.contains(['\\', '"']),
-            "the probe takes a plain string literal: {path}"
-        );
-        source.push_str(&format!("nullwipe_derive::__probe_lex!(\"{path}\");\n"));
-    }
-    source.push_str("fn main() {}\n");
-    source
-}
-
 #[test]
 fn fixtures_lex_as_rustc_lexes_them() {
     let paths: Vec<PathBuf> = FIXTURES.iter().map(|name| fixture(name)).collect();
     for path in &paths {
         assert!(path.is_file(), "missing fixture {}", path.display());
     }
-    let compiled = compile_source("lexer-agrees", &probe_source(&paths));
+    let compiled = compile_source("lexer-agrees", &lex_probe_source(&paths));
     assert!(
         compiled.success(),
         "rustc and the core lex differently:\n{}",
@@ -114,8 +100,10 @@ fn texts_rustc_refuses_are_refused() {
                 let path = dir.join(format!("{index}.txt"));
                 scope.spawn(move || {
                     fs::write(&path, text).expect("write text");
-                    let compiled =
-                        compile_source(&format!("lexer-refused-{index}"), &probe_source(&[path]));
+                    let compiled = compile_source(
+                        &format!("lexer-refused-{index}"),
+                        &lex_probe_source(&[path]),
+                    );
                     let stderr = compiled.stderr();
                     let rustc_refused = stderr
                         .lines()

@@ -330,3 +330,18 @@ pub fn compile_source(label: &str, source: &str) -> Compiled {
         .expect("run rustc");
     Compiled { output, exe }
 }
+
+/// A crate that runs the `__probe_lex!` probe on each file of `paths`.
+pub fn lex_probe_source(paths: &[PathBuf]) -> String {
+    let mut source = String::new();
+    for path in paths {
+        let path = path.to_str().expect("fixture path is UTF-8");
+        assert!(
+            !path.contains(['\\', '"']),
+            "the probe takes a plain string literal: {path}"
+        );
+        source.push_str(&format!("nullwipe_derive::__probe_lex!(\"{path}\");\n"));
+    }
+    source.push_str("fn main() {}\n");
+    source
+}
