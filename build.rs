@@ -53,8 +53,8 @@ fn main() {
         objects.push(object);
     }
 
-    // A group that fails together, say on two files' private helpers of the
-    // same name, is built again file by file: only a file's own error stops
+    // A group that fails together, say on two files' file-local functions of
+    // the same name, is built again file by file: only a file's own error stops
     // the build.
     let failed = compile_all(&compiler, &jobs, workers);
     let mut failures = Vec::new();
@@ -216,7 +216,7 @@ impl Compiler {
 ///
 /// Each file compiled alone reads the syntax headers again, which costs
 /// about as much as compiling a mid-sized grammar file; compiled together,
-/// the files of one directory (one part of the core, whose private helpers
+/// the files of one directory (one area of the core, whose file-local names
 /// do not clash) read them once. A directory starts as one group and the
 /// costliest group is halved while there are fewer groups than cores or it
 /// costs more than a core's share, so that the groups still keep every core
