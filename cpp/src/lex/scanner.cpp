@@ -353,13 +353,14 @@ class Scanner {
     return t;
   }
 
-  bool eat_decimal_digits() {
+  // Digits and `_` separators; whether any digit was among them.
+  bool eat_digits(bool (*is_digit)(char32_t)) {
     bool has_digits = false;
     for (;;) {
       const char32_t ch = c_.first();
       if (ch == '_') {
         c_.bump();
-      } else if (is_decimal(ch)) {
+      } else if (is_digit(ch)) {
         has_digits = true;
         c_.bump();
       } else {
@@ -368,20 +369,7 @@ class Scanner {
     }
   }
 
-  bool eat_hex_digits() {
-    bool has_digits = false;
-    for (;;) {
-      const char32_t ch = c_.first();
-      if (ch == '_') {
-        c_.bump();
-      } else if (is_hex(ch)) {
-        has_digits = true;
-        c_.bump();
-      } else {
-        return has_digits;
-      }
-    }
-  }
+  bool eat_decimal_digits() { return eat_digits(is_decimal); }
 
   bool eat_exponent() {
     if (c_.first() == '-' || c_.first() == '+') c_.bump();
@@ -401,7 +389,7 @@ class Scanner {
       } else if (next == 'x') {
         t.base = Base::Hexadecimal;
         c_.bump();
-        if (!eat_hex_digits()) t.empty_int = true, done = true;
+        if (!eat_digits(is_hex)) t.empty_int = true, done = true;
       } else if (is_decimal(next) || next == '_') {
         eat_decimal_digits();
       } else if (next != '.' && next != 'e' && next != 'E') {
