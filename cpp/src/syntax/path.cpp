@@ -61,8 +61,6 @@ bool starts_const_argument(const ParseStream& input) {
   return false;
 }
 
-bool starts_assoc_const_value(const ParseStream& input) { return starts_const_argument(input); }
-
 GenericArgument parse_generic_argument(ParseStream& input) {
   enter(input);
   const Token* start = input.position();
@@ -101,7 +99,7 @@ GenericArgument parse_generic_argument(ParseStream& input) {
     if (const auto* angle = std::get_if<AngleBracketedArgs>(&segment.arguments)) generics = *angle;
     if (detail::peek_eq(input)) {
       input.next();
-      if (starts_assoc_const_value(input)) {
+      if (starts_const_argument(input)) {
         arg.arg = AssocConst{segment.ident, std::move(generics), parse_const_argument(input)};
       } else {
         arg.arg = AssocType{segment.ident, std::move(generics), parse_type(input)};
@@ -176,14 +174,22 @@ AngleBracketedArgs parse_angle_args(ParseStream& input, const Token* colon2) {
   return args;
 }
 
-Path parse_meta_path(ParseStream& input) {
+namespace {
+
+// Any identifier, keywords included: the words of a meta path.
+const Token* parse_any_ident(ParseStream& input) {
+  if (!input.peek_any_ident()) input.fail("expected identifier");
+  return input.next();
+}
+
+// A path whose segments are bare identifiers, each read by `read_ident`.
+Path parse_ident_path(ParseStream& input, const Token* (*read_ident)(ParseStream&)) {
   const Token* start = input.position();
   Path path;
   if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
   for (;;) {
-    if (!input.peek_any_ident()) input.fail("expected identifier");
     PathSegment segment;
-    segment.ident = input.next();
+    segment.ident = read_ident(input);
     segment.tokens = input.since(segment.ident);
     path.segments.pairs.push_back({std::move(segment), std::nullopt});
     if (!input.peek_punct_seq("::")) break;
@@ -193,20 +199,12 @@ Path parse_meta_path(ParseStream& input) {
   return path;
 }
 
+}  // namespace
+
+Path parse_meta_path(ParseStream& input) { return parse_ident_path(input, parse_any_ident); }
+
 Path parse_mod_style_path(ParseStream& input) {
-  const Token* start = input.position();
-  Path path;
-  if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
-  for (;;) {
-    PathSegment segment;
-    segment.ident = parse_segment_ident(input);
-    segment.tokens = input.since(segment.ident);
-    path.segments.pairs.push_back({std::move(segment), std::nullopt});
-    if (!input.peek_punct_seq("::")) break;
-    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
-  }
-  path.tokens = input.since(start);
-  return path;
+  return parse_ident_path(input, parse_segment_ident);
 }
 
 }  // namespace detail
