@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "derive/internal.hpp"
 #include "nullwipe/quote.hpp"
@@ -16,22 +15,21 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
   NullwipeAttrs attrs = NullwipeAttrs::parse(input, host);
 
   // An explicit list, even an empty one, replaces inference entirely. Its
-  // commas stay behind: the where-clause writes its own.
-  syntax::Generics generics = input.generics;
-  std::vector<syntax::WherePredicate> added;
+  // commas stay behind: the where-clause writes its own. The item is ours,
+  // so its own generics are extended in place.
+  syntax::WhereClause& where_clause = input.generics.make_where_clause();
   if (attrs.explicit_bounds) {
-    for (auto& pair : attrs.explicit_bounds->predicates.pairs)
-      added.push_back(std::move(pair.value));
+    for (auto& pair : attrs.explicit_bounds->predicates.pairs) {
+      syntax::append_predicate(where_clause, std::move(pair.value));
+    }
   } else {
-    for (const Token& param : attrs.inferred_params) added.push_back(inferred_predicate(param));
-  }
-  syntax::WhereClause& where_clause = generics.make_where_clause();
-  for (syntax::WherePredicate& predicate : added) {
-    syntax::append_predicate(where_clause, std::move(predicate));
+    for (const Token& param : attrs.inferred_params) {
+      syntax::append_predicate(where_clause, inferred_predicate(param));
+    }
   }
 
   const Token name = *input.ident;
-  const SplitGenerics split(generics);
+  const SplitGenerics split(input.generics);
   const QuoteBindings header = {{"impl_generics", split.impl_generics},
                                 {"name", name},
                                 {"type_generics", split.type_generics},
