@@ -240,7 +240,7 @@ Ptr<Expr> parse_expr(ParseStream& input);
 // negative literal, a block, or a path.
 Ptr<Expr> parse_const_argument(ParseStream& input);
 
-// Grammar pieces.
+// Single grammar rules.
 Ptr<Pat> parse_pat(ParseStream& input);  // a top-level pattern: or-patterns, leading `|`
 Ptr<Block> parse_block(ParseStream& input);
 Ptr<Stmt> parse_stmt(ParseStream& input);

@@ -718,7 +718,7 @@ DeriveInput parse_derive_input(std::shared_ptr<const TokenStream> tokens);
 WherePredicate parse_where_predicate(std::shared_ptr<const TokenStream> tokens);
 Type parse_type_from(std::shared_ptr<const TokenStream> tokens);
 
-// Grammar pieces, for parsers built on these (bound lists, expressions).
+// Single grammar rules, for parsers built on these (bound lists, expressions).
 std::vector<Attribute> parse_outer_attributes(ParseStream& input);
 std::vector<Attribute> parse_inner_attributes(ParseStream& input);
 Visibility parse_visibility(ParseStream& input);
@@ -744,7 +744,7 @@ template <class Node>
 void print(const Node& node, TokenStream& out) {
   out.append(node.tokens);
 }
-// A derive input prints piece by piece: attributes, visibility, keyword,
+// A derive input prints node by node: attributes, visibility, keyword,
 // name, generics, where-clause and data, in the item's order.
 void print(const DeriveInput& node, TokenStream& out);
 

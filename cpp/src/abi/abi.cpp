@@ -24,18 +24,18 @@ namespace nw {
 
 namespace {
 
-// Copies `parts` into one buffer owned by the reply. Must not throw: it
+// Copies `texts` into one buffer owned by the reply. Must not throw: it
 // builds the reply of last resort. Without memory for the message it gives a
 // failure without data, which the bridge reports as running out of memory.
-nw_reply make_reply(nw_status status, std::initializer_list<std::string_view> parts) noexcept {
+nw_reply make_reply(nw_status status, std::initializer_list<std::string_view> texts) noexcept {
   std::size_t len = 0;
-  for (std::string_view part : parts) len += part.size();
+  for (std::string_view text : texts) len += text.size();
   auto* data = static_cast<std::uint8_t*>(std::malloc(len == 0 ? 1 : len));
   if (data == nullptr) return {NW_FAILURE, nullptr, 0};
   std::size_t at = 0;
-  for (std::string_view part : parts) {
-    if (!part.empty()) std::memcpy(data + at, part.data(), part.size());
-    at += part.size();
+  for (std::string_view text : texts) {
+    if (!text.empty()) std::memcpy(data + at, text.data(), text.size());
+    at += text.size();
   }
   return {status, data, len};
 }

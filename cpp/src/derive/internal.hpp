@@ -1,4 +1,4 @@
-// Pieces of the two derives, shared between their source files and tests.
+// The stages of the two derives, declared for their source files and tests.
 #pragma once
 
 #include <memory>
@@ -119,8 +119,8 @@ struct NullwipeAttrs {
 // ----------------------------------------------------------------------------
 // Expansions (nullwipe_on_drop.cpp, nullwipe.cpp)
 
-// The three header pieces of an implementation, printed from one set of
-// generics.
+// The impl generics, type generics and where-clause of an implementation
+// header, printed from one set of generics.
 struct SplitGenerics {
   TokenStream impl_generics;
   TokenStream type_generics;

@@ -39,7 +39,7 @@ void impl_nullwipe_on_drop(TokenStream& out, const Token& name, const SplitGener
 
 TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
   // The match comes first so that every fault of the skip flags is raised
-  // before any other part of the output is built.
+  // before any other output is built.
   TokenStream method;
   method.ident("nullwipe_or_on_drop");
   const TokenStream body = generate_fields(input, std::move(method));

@@ -1,4 +1,5 @@
-// Character classes of Rust source text and UTF-8 helpers.
+// Character classes of Rust source text, UTF-8 decoding and encoding, and
+// the escapes of characters in messages.
 #pragma once
 
 #include <cstddef>

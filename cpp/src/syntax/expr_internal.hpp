@@ -1,4 +1,4 @@
-// Shared pieces of the expression, pattern, statement and block-item parsers.
+// What the expression, pattern, statement and block-item parsers share.
 #pragma once
 
 #include <string_view>

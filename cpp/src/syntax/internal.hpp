@@ -1,5 +1,5 @@
-// Helpers shared by the grammar files of the syntax tree. Not part of the
-// public contract.
+// What the grammar files of the syntax tree share among themselves; not for
+// use outside them.
 #pragma once
 
 #include <string>
