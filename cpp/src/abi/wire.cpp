@@ -10,38 +10,6 @@ namespace {
 
 constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    std::uint32_t code = 0;
-    std::uint32_t min = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, code = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, code = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, code = lead & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 // Whether the host takes `text` as an identifier: the host panics with a
 // message of its own on one it could not have lexed, so the bridge sends
 // only identifiers and the core only writes identifiers.
@@ -89,7 +57,7 @@ class Reader {
     std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
     pos_ += len;
     if (text.empty()) throw WireError("empty text", at);
-    if (!is_utf8(text)) throw WireError("text is not UTF-8", at);
+    if (lexing::first_invalid_utf8(text)) throw WireError("text is not UTF-8", at);
     return text;
   }
 

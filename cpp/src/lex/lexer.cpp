@@ -86,7 +86,7 @@ class Lexer {
 
   LexResult run() {
     LexResult result;
-    if (auto bad = first_invalid_utf8()) {
+    if (auto bad = lexing::first_invalid_utf8(text_)) {
       fail("invalid UTF-8", *bad);
     } else {
       lex_all();
@@ -101,15 +101,6 @@ class Lexer {
   }
 
  private:
-  std::optional<std::size_t> first_invalid_utf8() const {
-    for (std::size_t i = 0; i < text_.size();) {
-      const lexing::Utf8Char u = lexing::decode_utf8(text_, i);
-      if (u.len == 0) return i;
-      i += u.len;
-    }
-    return std::nullopt;
-  }
-
   void fail(std::string message, std::size_t offset) {
     if (!error_) error_ = LexError{std::move(message), offset};
   }

@@ -39,6 +39,15 @@ Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
   return {c, static_cast<std::uint8_t>(len)};
 }
 
+std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char u = decode_utf8(text, i);
+    if (u.len == 0) return i;
+    i += u.len;
+  }
+  return std::nullopt;
+}
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ struct Utf8Char {
 
 // Decodes the character at `pos` (which must be < text.size()).
 Utf8Char decode_utf8(std::string_view text, std::size_t pos);
+
+// The offset of the first byte that does not start a well-formed character,
+// if any.
+std::optional<std::size_t> first_invalid_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t c);
 
 // Appends `c` the way Rust's `char::escape_debug` writes it.
