@@ -22,10 +22,6 @@ bool is_fn_qualifier_run(const ParseStream& input, std::size_t n) {
   return input.peek_ident("fn", n);
 }
 
-Generics generics_if_any(ParseStream& input) {
-  return input.peek_punct('<') ? parse_generics(input) : Generics{};
-}
-
 void where_into(ParseStream& input, Generics& generics) {
   if (input.peek_ident("where")) generics.where_clause = parse_where_clause(input);
 }
@@ -38,7 +34,6 @@ void push_bounds(std::vector<Child>& out, const Punctuated<TypeParamBound>& boun
 Child fn_arg(ParseStream& input) {
   const Token* start = input.position();
   std::vector<Attribute> attrs = parse_outer_attributes(input);
-  const Token* arg_start = input.position();
   std::size_t n = 0;
   if (input.peek_punct('&')) {
     ++n;
@@ -73,7 +68,6 @@ Child fn_arg(ParseStream& input) {
   std::vector<Child> children;
   push_attrs(children, std::move(attrs));
   if (input.peek_punct_seq("...")) return variadic(std::move(children));
-  (void)arg_start;
   Ptr<Pat> pat = parse_pat_no_top(input);
   input.expect_punct(':');
   children.push_back(pat);
@@ -99,7 +93,7 @@ void fn_item(ParseStream& input, Item& item) {
   }
   input.next();
   item.ident = input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   const Token* open = input.expect_group(Delimiter::Parenthesis);
   std::vector<Child> args;
   {
@@ -137,7 +131,7 @@ void struct_item(ParseStream& input, Item& item) {
   item.kind = is_union ? ItemKind::Union : ItemKind::Struct;
   input.next();
   item.ident = input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   where_into(input, generics);
   Fields fields;
   if (input.peek_group(Delimiter::Brace)) {
@@ -159,7 +153,7 @@ void enum_item(ParseStream& input, Item& item) {
   item.kind = ItemKind::Enum;
   input.next();
   item.ident = input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   where_into(input, generics);
   item.children.push_back(std::move(generics));
   ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
@@ -193,7 +187,7 @@ void const_item(ParseStream& input, Item& item) {
   input.next();
   if (item.kind == ItemKind::Static && input.peek_ident("mut")) input.next();
   item.ident = input.peek_ident("_") ? input.next() : input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   input.expect_punct(':');
   Ptr<Type> ty = parse_type(input);
   Ptr<Expr> value;
@@ -212,7 +206,7 @@ void type_item(ParseStream& input, Item& item) {
   item.kind = ItemKind::Type;
   input.next();
   item.ident = input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   std::vector<Child> rest;
   if (input.peek_punct(':')) {
     input.next();
@@ -234,7 +228,7 @@ void trait_item(ParseStream& input, Item& item) {
   while (!input.peek_ident("trait")) input.next();  // unsafe, auto
   input.next();
   item.ident = input.expect_ident();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   std::vector<Child> rest;
   if (input.peek_punct('=')) {
     item.kind = ItemKind::TraitAlias;
@@ -259,7 +253,7 @@ void impl_item(ParseStream& input, Item& item) {
   item.kind = ItemKind::Impl;
   while (!input.peek_ident("impl")) input.next();  // unsafe
   input.next();
-  Generics generics = generics_if_any(input);
+  Generics generics = parse_generics(input);
   if (input.peek_ident("const")) input.next();
   std::optional<QPath> trait;
   Ptr<Type> self_ty;
