@@ -8,6 +8,7 @@
 
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
+#include "syntax/internal.hpp"
 
 namespace nw::syntax {
 namespace detail {
@@ -174,7 +175,7 @@ class ExprParser {
       }
       Ptr<Expr> range = finish(std::move(node), *in_, start);
       // Only an assignment may follow a range that has no start.
-      if (in_->peek_punct('=') && !in_->peek_punct_seq("==") && !in_->peek_punct_seq("=>")) {
+      if (peek_eq(*in_)) {
         return binary(std::move(range), start, kAssign, operand);
       }
       complete = true;
