@@ -71,6 +71,13 @@ std::string describe_close(Delimiter d) {
   return "expected end of group";
 }
 
+// The error text for a token left unread before `close`, the group's closing
+// token (null outside any group).
+std::string unread_token_text(const Token* close) {
+  const Delimiter d = close != nullptr ? close->delimiter : Delimiter::None;
+  return d == Delimiter::None ? "unexpected token" : "unexpected token, " + describe_close(d);
+}
+
 }  // namespace
 
 const Token* ParseStream::peek(std::size_t n) const {
@@ -172,17 +179,12 @@ ParseStream ParseStream::group(const Token* open) const {
 
 void ParseStream::finish_lazily() {
   if (at_end() || state_->unread_in_group) return;
-  Delimiter d = close_ != nullptr ? close_->delimiter : Delimiter::None;
-  std::string text =
-      d == Delimiter::None ? "unexpected token" : "unexpected token, " + describe_close(d);
-  state_->unread_in_group = ErrorMessage{std::move(text), pos_->span, pos_->span};
+  state_->unread_in_group = ErrorMessage{unread_token_text(close_), pos_->span, pos_->span};
 }
 
 void ParseStream::expect_end() const {
   if (at_end()) return;
-  Delimiter d = close_ != nullptr ? close_->delimiter : Delimiter::None;
-  fail_at(pos_,
-          d == Delimiter::None ? "unexpected token" : "unexpected token, " + describe_close(d));
+  fail_at(pos_, unread_token_text(close_));
 }
 
 void ParseStream::fail(std::string_view message) const { fail_at(peek(), message); }
