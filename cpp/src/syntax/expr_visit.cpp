@@ -6,20 +6,16 @@
 
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
+#include "syntax/internal.hpp"
 
 namespace nw::syntax {
-namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+using detail::Overload;
+namespace {
 
 void walk(Visitor& v, const std::vector<Child>& children) {
   for (const Child& child : children) {
-    std::visit(Overloaded{
+    std::visit(Overload{
                    [&](const Ptr<Expr>& e) { v.visit_expr(*e); },
                    [&](const Ptr<Pat>& p) { v.visit_pat(*p); },
                    [&](const Ptr<Type>& t) { v.visit_type(*t); },
@@ -84,7 +80,7 @@ std::string structure(const Expr& node) {
 
 std::string structure_of_child(const Child& child) {
   if (const auto* expr = std::get_if<Ptr<Expr>>(&child)) return structure(**expr);
-  return std::visit(Overloaded{
+  return std::visit(Overload{
                         [](const Ptr<Pat>& p) { return to_text(p->tokens); },
                         [](const Ptr<Type>& t) { return to_text(t->tokens); },
                         [](const Ptr<Stmt>& s) { return to_text(s->tokens); },

@@ -10,6 +10,14 @@
 
 namespace nw::syntax::detail {
 
+// One callable made of several lambdas, for std::visit over a node variant.
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
 // Strict and reserved keywords, which a plain identifier may not be.
 bool is_keyword(std::string_view word);
 

@@ -2,17 +2,13 @@
 #include "nullwipe/expr.hpp"
 #include "nullwipe/stack_guard.hpp"
 #include "nullwipe/syntax.hpp"
+#include "syntax/internal.hpp"
 
 namespace nw::syntax {
 
-namespace {
+using detail::Overload;
 
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
+namespace {
 
 void walk_attrs(Visitor& v, const std::vector<Attribute>& attrs) {
   for (const Attribute& a : attrs) v.visit_attribute(a);
