@@ -26,6 +26,14 @@ void push_punct(const std::optional<Token>& punct, TokenStream& out) {
   if (punct) out.push(*punct);
 }
 
+template <class T>
+void print_punctuated(const Punctuated<T>& list, TokenStream& out) {
+  for (const auto& pair : list.pairs) {
+    out.append(pair.value.tokens);
+    push_punct(pair.punct, out);
+  }
+}
+
 // Lifetimes first, then type and const parameters, each with the comma that
 // followed it; a comma is inserted between the two runs when the last
 // lifetime printed has none. `write` prints one parameter.
@@ -54,8 +62,6 @@ void print_params(const Generics& generics, TokenStream& out, Write write) {
   out.push(*generics.gt);
 }
 
-}  // namespace
-
 // A `:` with no bounds after it ends the parameter's run; the header leaves
 // it out, as it prints a colon only before bounds.
 bool ends_in_bare_colon(const GenericParam& param) {
@@ -67,6 +73,8 @@ bool ends_in_bare_colon(const GenericParam& param) {
   }
   return false;
 }
+
+}  // namespace
 
 void print_impl_generics(const Generics& generics, TokenStream& out) {
   print_params(generics, out, [](const GenericParam& param, TokenStream& o) {
@@ -95,25 +103,10 @@ void print_where_clause(const Generics& generics, TokenStream& out) {
   if (!generics.where_clause || generics.where_clause->predicates.empty()) return;
   const WhereClause& clause = *generics.where_clause;
   out.push(clause.where_token);
-  for (const auto& pair : clause.predicates.pairs) {
-    out.append(pair.value.tokens);
-    push_punct(pair.punct, out);
-  }
+  print_punctuated(clause.predicates, out);
 }
-
-}  // namespace nw::syntax
-
-namespace nw::syntax {
 
 namespace {
-
-template <class T>
-void print_punctuated(const Punctuated<T>& list, TokenStream& out) {
-  for (const auto& pair : list.pairs) {
-    out.append(pair.value.tokens);
-    push_punct(pair.punct, out);
-  }
-}
 
 void print_fields(const Fields& fields, TokenStream& out) {
   if (fields.kind == Fields::Kind::Unit) return;
