@@ -30,8 +30,8 @@ namespace {
 
 Meta parse_meta(ParseStream& input) {
   enter(input);
-  // `$m:meta` substituted into a list puts the meta item in an invisible
-  // group, which reads as if its contents stood there.
+  // `$m:meta` substituted into a list or an attribute puts the meta item in
+  // an invisible group, which reads as if its contents stood there.
   if (input.peek_group(Delimiter::None) && (input.peek(1) == nullptr || input.peek_punct(',', 1))) {
     ParseStream grouped = input.group(input.next());
     Meta meta = parse_meta(grouped);
@@ -71,15 +71,9 @@ Attribute parse_attribute(ParseStream& input, bool inner) {
   if (inner) attr.bang = input.expect_punct('!');
   attr.bracket = input.expect_group(Delimiter::Bracket);
   ParseStream content = input.group(attr.bracket);
-  // `#[$m]` with a `$m:meta` substitution puts the meta in an invisible group.
-  if (content.peek_group(Delimiter::None) && content.peek(1) == nullptr) {
-    ParseStream grouped = content.group(content.next());
-    attr.meta = parse_meta(grouped);
-    grouped.finish_lazily();
-  } else {
-    attr.meta = parse_meta(content);
-    content.finish_lazily();
-  }
+  // `#[$m]` with a `$m:meta` substitution is read through by parse_meta.
+  attr.meta = parse_meta(content);
+  content.finish_lazily();
   attr.tokens = input.since(start);
   return attr;
 }
