@@ -170,12 +170,7 @@ std::optional<LiteralInfo> parse_literal(std::string_view text) {
   // Literals made by macros may carry a minus sign: `-1`, `-1.5f32`.
   const bool negative = text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9';
   const std::string_view body = negative ? text.substr(1) : text;
-  if (body.empty()) return std::nullopt;
-  for (std::size_t i = 0; i < body.size();) {
-    const lexing::Utf8Char u = lexing::decode_utf8(body, i);
-    if (u.len == 0) return std::nullopt;
-    i += u.len;
-  }
+  if (body.empty() || lexing::first_invalid_utf8(body)) return std::nullopt;
   const lexing::RawToken raw = lexing::scan_token(body, 0);
   if (raw.kind != lexing::RawKind::Literal || raw.len != body.size()) return std::nullopt;
   LiteralInfo info;
