@@ -56,6 +56,9 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus);
 
 // One path segment: identifier and arguments.
 PathSegment parse_path_segment(ParseStream& input, bool expr_style);
+// Appends `::`-joined segments to `path`, stopping before a `::` that is
+// followed by parentheses.
+void parse_path_segments(ParseStream& input, Path& path, bool expr_style);
 
 // A generic argument list after its `<`, through `>`.
 AngleBracketedArgs parse_angle_args(ParseStream& input, const Token* colon2);

@@ -207,6 +207,14 @@ Path parse_mod_style_path(ParseStream& input) {
   return parse_ident_path(input, parse_segment_ident);
 }
 
+void parse_path_segments(ParseStream& input, Path& path, bool expr_style) {
+  for (;;) {
+    path.segments.pairs.push_back({parse_path_segment(input, expr_style), std::nullopt});
+    if (!input.peek_punct_seq("::") || input.peek_group(Delimiter::Parenthesis, 2)) break;
+    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+  }
+}
+
 }  // namespace detail
 
 Path parse_path(ParseStream& input, bool expr_style) {
@@ -214,11 +222,7 @@ Path parse_path(ParseStream& input, bool expr_style) {
   const Token* start = input.position();
   Path path;
   if (input.peek_punct_seq("::")) path.leading_colon = input.expect_punct_seq("::");
-  for (;;) {
-    path.segments.pairs.push_back({detail::parse_path_segment(input, expr_style), std::nullopt});
-    if (!input.peek_punct_seq("::") || input.peek_group(Delimiter::Parenthesis, 2)) break;
-    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
-  }
+  detail::parse_path_segments(input, path, expr_style);
   path.tokens = input.since(start);
   return path;
 }

@@ -44,11 +44,7 @@ TypePath parse_qualified_path(ParseStream& input) {
   } else {
     path_start = input.position();
   }
-  for (;;) {
-    path.segments.pairs.push_back({detail::parse_path_segment(input, false), std::nullopt});
-    if (!input.peek_punct_seq("::") || input.peek_group(Delimiter::Parenthesis, 2)) break;
-    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
-  }
+  detail::parse_path_segments(input, path, false);
   path.tokens = input.since(path_start);
   return TypePath{std::move(qself), std::move(path)};
 }
