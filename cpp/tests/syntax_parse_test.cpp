@@ -188,6 +188,36 @@ TEST(SyntaxParse, WherePredicateAndTypeEntryPoints) {
   EXPECT_TRUE(std::holds_alternative<TypePath>(ty.node));
 }
 
+// A type's tokens run from its first token through its last, whatever form
+// it takes; a range taken before the node was read would come out short.
+TEST(SyntaxParse, TypeTokensCoverTheWholeType) {
+  for (const char* text : {"u8",
+                           "Vec<T>",
+                           "fn(u8) -> u8",
+                           "unsafe extern \"C\" fn()",
+                           "for<'a> fn(&'a u8)",
+                           "<T as A>::B",
+                           "<T>::B",
+                           "Trait + Send",
+                           "(Trait) + Send",
+                           "dyn A + B",
+                           "impl A + B",
+                           "&'a mut T",
+                           "*const T",
+                           "[u8; 4]",
+                           "[u8]",
+                           "(u8, u16)",
+                           "()",
+                           "!",
+                           "_",
+                           "m!(x)"}) {
+    auto ts = lex_text(text);
+    Type ty = parse_type_from(ts);
+    EXPECT_EQ(ty.tokens.begin, ts->range().begin) << text;
+    EXPECT_EQ(to_text(ty.tokens), to_text(ts->range())) << text;
+  }
+}
+
 TEST(SyntaxParse, PathIdentifierTest) {
   struct Case {
     const char* type;

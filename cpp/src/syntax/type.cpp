@@ -15,11 +15,14 @@ using detail::enter;
 
 namespace {
 
+// The type's tokens are taken here, once `node` has been read: taken in the
+// same call's argument list they could be taken first, as argument order is
+// unspecified, and miss the whole node.
 template <class Node>
-Ptr<Type> make_type(Node node, TokenRange tokens) {
+Ptr<Type> make_type(Node node, const ParseStream& input, const Token* start) {
   auto type = std::make_shared<Type>();
   type->node = std::move(node);
-  type->tokens = tokens;
+  type->tokens = input.since(start);
   return type;
 }
 
@@ -94,9 +97,17 @@ TypeBareFn parse_bare_fn(ParseStream& input) {
   return fn;
 }
 
-// A bare trait object whose first bound has already been read as a type:
-// `Trait + Send` without `dyn`.
-TypeTraitObject continue_trait_object(ParseStream& input, TypeParamBound first) {
+// A bare trait object whose first bound, a path (in parentheses when
+// `paren`) from `start`, has already been read as a type: `Trait + Send`
+// without `dyn`.
+TypeTraitObject continue_trait_object(ParseStream& input, Path path, bool paren,
+                                      const Token* start) {
+  TraitBound bound;
+  bound.paren = paren;
+  bound.path = std::move(path);
+  TypeParamBound first;
+  first.bound = std::move(bound);
+  first.tokens = input.since(start);
   TypeTraitObject object;
   object.bounds.pairs.push_back({std::move(first), std::nullopt});
   object.bounds.pairs.back().punct = *input.expect_punct('+');
@@ -122,12 +133,12 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
     ParseStream inner = input.group(input.next());
     Ptr<Type> elem = parse_type(inner);
     inner.finish_lazily();
-    return make_type(TypeGroup{std::move(elem)}, input.since(start));
+    return make_type(TypeGroup{std::move(elem)}, input, start);
   }
   if (t->is_open(Delimiter::Parenthesis)) {
     const Token* open = input.next();
     ParseStream inner = input.group(open);
-    if (inner.at_end()) return make_type(TypeTuple{}, input.since(start));
+    if (inner.at_end()) return make_type(TypeTuple{}, input, start);
     Ptr<Type> first = parse_type(inner);
     if (inner.peek_punct(',')) {
       TypeTuple tuple;
@@ -137,20 +148,14 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
         if (inner.at_end()) break;
         tuple.elems.pairs.back().punct = *inner.expect_punct(',');
       }
-      return make_type(std::move(tuple), input.since(start));
+      return make_type(std::move(tuple), input, start);
     }
     inner.finish_lazily();
     const auto* path = std::get_if<TypePath>(&first->node);
     if (allow_plus && input.peek_punct('+') && path != nullptr && !path->qself) {
-      TraitBound bound;
-      bound.paren = true;
-      bound.path = path->path;
-      TypeParamBound first_bound;
-      first_bound.bound = std::move(bound);
-      first_bound.tokens = input.since(start);
-      return make_type(continue_trait_object(input, std::move(first_bound)), input.since(start));
+      return make_type(continue_trait_object(input, path->path, true, start), input, start);
     }
-    return make_type(TypeParen{std::move(first)}, input.since(start));
+    return make_type(TypeParen{std::move(first)}, input, start);
   }
   if (t->is_open(Delimiter::Bracket)) {
     ParseStream inner = input.group(input.next());
@@ -159,18 +164,18 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
       inner.next();
       Ptr<Expr> len = parse_expr(inner);
       inner.finish_lazily();
-      return make_type(TypeArray{std::move(elem), std::move(len)}, input.since(start));
+      return make_type(TypeArray{std::move(elem), std::move(len)}, input, start);
     }
     inner.finish_lazily();
-    return make_type(TypeSlice{std::move(elem)}, input.since(start));
+    return make_type(TypeSlice{std::move(elem)}, input, start);
   }
   if (t->is_punct('!')) {
     input.next();
-    return make_type(TypeNever{}, input.since(start));
+    return make_type(TypeNever{}, input, start);
   }
   if (t->is_ident("_")) {
     input.next();
-    return make_type(TypeInfer{}, input.since(start));
+    return make_type(TypeInfer{}, input, start);
   }
   if (t->is_punct('*')) {
     input.next();
@@ -185,7 +190,7 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
       input.fail("expected `mut` or `const` keyword in raw pointer type");
     }
     ptr.elem = parse_type_no_plus(input);
-    return make_type(std::move(ptr), input.since(start));
+    return make_type(std::move(ptr), input, start);
   }
   if (t->is_punct('&')) {
     input.next();
@@ -193,7 +198,7 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
     if (t->spacing == Spacing::Joint && input.peek_punct('&')) {
       // `&&T` is two references.
       ref.elem = parse_type_no_plus(input);
-      return make_type(std::move(ref), input.since(start));
+      return make_type(std::move(ref), input, start);
     }
     if (input.peek_lifetime()) ref.lifetime = parse_lifetime(input);
     if (input.peek_ident("mut")) {
@@ -201,51 +206,46 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
       ref.mut = true;
     }
     ref.elem = parse_type_no_plus(input);
-    return make_type(std::move(ref), input.since(start));
+    return make_type(std::move(ref), input, start);
   }
   if (t->is_ident("fn") || t->is_ident("unsafe") || t->is_ident("extern")) {
-    return make_type(parse_bare_fn(input), input.since(start));
+    return make_type(parse_bare_fn(input), input, start);
   }
   if (t->is_ident("for") && input.peek_punct('<', 1)) {
     parse_bound_lifetimes(input);
     bool fn = input.peek_ident("fn") || input.peek_ident("unsafe") || input.peek_ident("extern");
     input.reset(start);
-    if (fn) return make_type(parse_bare_fn(input), input.since(start));
+    if (fn) return make_type(parse_bare_fn(input), input, start);
     TypeTraitObject object{false, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input.since(start));
+    return make_type(std::move(object), input, start);
   }
   if (t->is_ident("impl")) {
     input.next();
     TypeImplTrait impl{parse_bounds(input, allow_plus)};
-    return make_type(std::move(impl), input.since(start));
+    return make_type(std::move(impl), input, start);
   }
   if (t->is_ident("dyn")) {
     input.next();
     TypeTraitObject object{true, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input.since(start));
+    return make_type(std::move(object), input, start);
   }
   if (t->is_punct('?') || input.peek_lifetime()) {
     TypeTraitObject object{false, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input.since(start));
+    return make_type(std::move(object), input, start);
   }
   if (t->is_punct('<')) {
-    return make_type(parse_qualified_path(input), input.since(start));
+    return make_type(parse_qualified_path(input), input, start);
   }
   if (t->kind == TokenKind::Ident || input.peek_punct_seq("::")) {
     Path path = parse_path(input, false);
     if (input.peek_punct('!') && !input.peek_punct_seq("!=")) {
       Macro mac = parse_macro(input, std::move(path));
-      return make_type(TypeMacro{std::move(mac)}, input.since(start));
+      return make_type(TypeMacro{std::move(mac)}, input, start);
     }
     if (allow_plus && input.peek_punct('+')) {
-      TraitBound bound;
-      bound.path = path;
-      TypeParamBound first;
-      first.bound = std::move(bound);
-      first.tokens = input.since(start);
-      return make_type(continue_trait_object(input, std::move(first)), input.since(start));
+      return make_type(continue_trait_object(input, std::move(path), false, start), input, start);
     }
-    return make_type(TypePath{std::nullopt, std::move(path)}, input.since(start));
+    return make_type(TypePath{std::nullopt, std::move(path)}, input, start);
   }
   input.fail("expected type");
 }
