@@ -168,9 +168,8 @@ class ExprParser {
     if (in_->peek_punct_seq("..")) {
       auto node = make(ExprKind::Range);
       push_attrs(node->children, std::move(attrs));
-      std::size_t length = in_->peek_punct_seq("..=") || in_->peek_punct_seq("...") ? 3 : 2;
-      node->op = take_op(*in_, length);
-      if (length == 3 || can_begin_expr(*in_, context.no_struct)) {
+      node->op = take_range_op(*in_);
+      if (node->op.size() == 3 || can_begin_expr(*in_, context.no_struct)) {
         node->children.push_back(expr(kOr, operand));
       }
       Ptr<Expr> range = finish(std::move(node), *in_, start);

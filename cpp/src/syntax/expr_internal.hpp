@@ -42,6 +42,8 @@ bool is_block_like(const Expr& expr);
 // `::` starting `n` steps ahead.
 bool colon2_at(const ParseStream& input, std::size_t n);
 bool is_literal(const Token* token);
+// `..`, `..=` or `...`, the input being at `..`.
+TokenRange take_range_op(ParseStream& input);
 
 void push_attrs(std::vector<Child>& out, std::vector<Attribute> attrs);
 

@@ -6,6 +6,14 @@
 
 namespace nw::syntax {
 namespace detail {
+
+TokenRange take_range_op(ParseStream& input) {
+  const Token* start = input.position();
+  std::size_t length = input.peek_punct_seq("..=") || input.peek_punct_seq("...") ? 3 : 2;
+  for (std::size_t i = 0; i < length; ++i) input.next();
+  return input.since(start);
+}
+
 namespace {
 
 std::shared_ptr<Pat> make(PatKind kind) {
@@ -20,13 +28,6 @@ Ptr<Pat> finish(std::shared_ptr<Pat> pat, const ParseStream& input, const Token*
 }
 
 bool peek_range_op(const ParseStream& input) { return input.peek_punct_seq(".."); }
-
-TokenRange take_range_op(ParseStream& input) {
-  const Token* start = input.position();
-  std::size_t length = input.peek_punct_seq("..=") || input.peek_punct_seq("...") ? 3 : 2;
-  for (std::size_t i = 0; i < length; ++i) input.next();
-  return input.since(start);
-}
 
 bool peek_path_start(const ParseStream& input) {
   const Token* next = input.peek();
