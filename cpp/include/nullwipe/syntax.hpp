@@ -79,6 +79,9 @@ struct ParseState {
   // `)`"). Parsers that require a group to be read to its end report at once
   // with expect_end() instead.
   std::optional<ErrorMessage> unread_in_group;
+
+  // Throws the recorded error, if any: the last step of a whole parse.
+  void throw_if_unread() const;
 };
 
 // A cursor over a balanced run of tokens. A stream made for a group's
@@ -325,7 +328,8 @@ struct Attribute {
 
 // Parses the contents of a meta list's group as a comma-separated list of
 // meta items, possibly empty, with at most one trailing comma. Throws
-// ParseError.
+// ParseError, also for tokens left unread in a group when `state` had none
+// recorded before.
 Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state);
 
 // ----------------------------------------------------------------------------

@@ -48,10 +48,7 @@ Bounds parse_bounds_literal(const Token& literal, const Host& host) {
   } catch (const NestingTooDeep& error) {
     throw syntax::ParseError(error.what(), span, span);
   }
-  if (state.unread_in_group) {
-    const syntax::ErrorMessage& unread = *state.unread_in_group;
-    throw syntax::ParseError(unread.text, unread.start, unread.end);
-  }
+  state.throw_if_unread();
   if (info && !info->suffix.empty()) {
     throw syntax::ParseError("unexpected suffix `" + info->suffix + "` on string literal", span,
                              span);

@@ -75,10 +75,6 @@ Punctuated<Meta> parse_nullwipe_list(const MetaList& list) {
   } catch (const NestingTooDeep& error) {
     throw ParseError(error.what(), list.group->span, list.group->span);
   }
-  if (state.unread_in_group) {
-    const syntax::ErrorMessage& unread = *state.unread_in_group;
-    throw ParseError(unread.text, unread.start, unread.end);
-  }
   return metas;
 }
 

@@ -111,9 +111,7 @@ Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state) {
     if (input.at_end()) break;
     list.pairs.back().punct = *input.expect_punct(',');
   }
-  if (was_clean && state.unread_in_group) {
-    throw ParseError(std::vector<ErrorMessage>{*state.unread_in_group});
-  }
+  if (was_clean) state.throw_if_unread();
   return list;
 }
 

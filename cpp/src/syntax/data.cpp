@@ -130,7 +130,7 @@ auto parse_all(const TokenStream& tokens, Parse parse) {
   ParseState state;
   ParseStream input(tokens.range(), state);
   auto result = parse(input);
-  if (state.unread_in_group) throw ParseError(std::vector<ErrorMessage>{*state.unread_in_group});
+  state.throw_if_unread();
   input.expect_end();
   return result;
 }

@@ -10,6 +10,10 @@ ParseError::ParseError(std::string text, SpanId start, SpanId end)
     : messages_{{std::move(text), start, end}} {}
 ParseError::ParseError(std::vector<ErrorMessage> messages) : messages_(std::move(messages)) {}
 
+void ParseState::throw_if_unread() const {
+  if (unread_in_group) throw ParseError(std::vector<ErrorMessage>{*unread_in_group});
+}
+
 namespace {
 
 // The text as a Rust string literal, escaped the way `{:?}` escapes a str.
