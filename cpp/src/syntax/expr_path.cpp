@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "syntax/expr_internal.hpp"
+#include "syntax/internal.hpp"
 
 namespace nw::syntax::detail {
 
@@ -45,15 +46,6 @@ QPath parse_qpath(ParseStream& input, bool expr_style) {
 
 namespace {
 
-constexpr std::array<std::string_view, 51> kReserved{
-    "as",    "break",  "const",    "continue", "crate",  "else", "enum",  "extern", "false",
-    "fn",    "for",    "if",       "impl",     "in",     "let",  "loop",  "match",  "mod",
-    "move",  "mut",    "pub",      "ref",      "return", "self", "Self",  "static", "struct",
-    "super", "trait",  "true",     "type",     "unsafe", "use",  "where", "while",  "async",
-    "await", "dyn",    "abstract", "become",   "box",    "do",   "final", "macro",  "override",
-    "priv",  "typeof", "unsized",  "virtual",  "yield",  "try",
-};
-
 // Keywords that may begin an expression.
 constexpr std::array<std::string_view, 22> kExprKeywords{
     "async", "break", "const",  "continue", "crate",  "false",  "for",  "if",
@@ -66,10 +58,10 @@ constexpr std::array<std::string_view, 22> kExprKeywords{
 bool is_reserved(const Token& token) {
   if (token.kind != TokenKind::Ident || token.raw) return false;
   if (token.text == "self" || token.text == "Self" || token.text == "super" ||
-      token.text == "crate") {
-    return false;  // path segments
+      token.text == "crate" || token.text == "_") {
+    return false;  // path segments, and the wildcard
   }
-  return std::find(kReserved.begin(), kReserved.end(), token.text) != kReserved.end();
+  return is_keyword(token.text);
 }
 
 bool can_begin_expr(const ParseStream& input, bool no_struct) {
