@@ -136,6 +136,7 @@ class Lexer {
       case RawKind::RawIdent:
         return raw_name(text.substr(2), pos, "identifier");
       case RawKind::UnknownPrefix:
+      case RawKind::UnknownPrefixLifetime:
         return fail("prefix `" + std::string(text) + "` is unknown", pos);
       case RawKind::Lifetime:
         if (raw.starts_with_number) return fail("lifetimes cannot start with a number", pos);
@@ -149,8 +150,6 @@ class Lexer {
         }
         out_.punct('\'', Spacing::Joint, span_);
         return raw_name(text.substr(3), pos, "lifetime");
-      case RawKind::UnknownPrefixLifetime:
-        return fail("prefix `" + std::string(text) + "` is unknown", pos);
       case RawKind::Literal:
         if (auto e = lexing::check_literal(text, raw)) return fail(e->message, pos + e->offset);
         out_.literal(text, span_);
