@@ -1,7 +1,7 @@
 // Attributes, meta items and visibility.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/special_members.hpp"
+#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 

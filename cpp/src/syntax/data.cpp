@@ -1,7 +1,7 @@
 // Derive inputs: structs, enums and unions, and the parse entry points.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/special_members.hpp"
+#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 

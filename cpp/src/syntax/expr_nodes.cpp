@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "nullwipe/expr.hpp"
-#include "syntax/special_members.hpp"
+#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 

@@ -1,7 +1,7 @@
 // Lifetimes, generic parameters, bounds and where-clauses.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/special_members.hpp"
+#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 

@@ -3,7 +3,7 @@
 
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/special_members.hpp"
+#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 
