@@ -6,10 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "abi/wire.hpp"
 #include "nullwipe/abi.h"
@@ -45,11 +43,13 @@ std::string item_text(int fields) {
 }
 
 // The item's tokens with the spans the bridge would give them: numbered from
-// 1 in stream order.
-nw::TokenStream item_tokens(int fields) {
-  nw::LexResult lexed = nw::lex(item_text(fields));
-  if (!lexed.ok()) throw std::runtime_error("item does not lex: " + lexed.error->message);
-  std::vector<nw::Token> tokens = lexed.tokens.release();
+// 1 in stream order. Their texts are kept in `texts`.
+nw::TokenStream item_tokens(nw::Arena& texts, int fields) {
+  nw::LexResult lexed = nw::lex(texts, item_text(fields));
+  if (!lexed.ok()) {
+    throw std::runtime_error(std::string("item does not lex: ") + lexed.error.message.c_str());
+  }
+  nw::Vec<nw::Token> tokens = lexed.tokens.release();
   nw::SpanId next = 1;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     nw::Token& t = tokens[i];
@@ -83,7 +83,9 @@ void BM_Lex(benchmark::State& state) {
   const std::string text = item_text(static_cast<int>(state.range(0)));
   std::size_t tokens = 0;
   for (auto _ : state) {
-    nw::LexResult lexed = nw::lex(text);
+    // The tokens' texts, freed with each iteration's tokens.
+    nw::Arena arena;
+    nw::LexResult lexed = nw::lex(arena, text);
     tokens = lexed.tokens.size();
     benchmark::DoNotOptimize(lexed);
   }
@@ -91,19 +93,22 @@ void BM_Lex(benchmark::State& state) {
 }
 
 void BM_Parse(benchmark::State& state) {
-  auto tokens =
-      std::make_shared<const nw::TokenStream>(item_tokens(static_cast<int>(state.range(0))));
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    nw::syntax::DeriveInput input = nw::syntax::parse_derive_input(tokens);
+    // The tree, freed with each iteration.
+    nw::Arena arena;
+    nw::syntax::DeriveInput input = nw::syntax::parse_derive_input(arena, tokens);
     benchmark::DoNotOptimize(input);
   }
-  set_per_token(state, tokens->size());
+  set_per_token(state, tokens.size());
 }
 
-// The derive takes its input by value: the copy is part of each iteration,
-// as BM_Copy shows on its own.
+// A plain copy of the item's tokens: the floor that the stages' cost per
+// token compares with.
 void BM_Copy(benchmark::State& state) {
-  const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     nw::TokenStream copy = tokens;
     benchmark::DoNotOptimize(copy);
@@ -111,33 +116,40 @@ void BM_Copy(benchmark::State& state) {
   set_per_token(state, tokens.size());
 }
 
-template <nw::TokenStream (*Derive)(nw::TokenStream, const nw::Host&)>
+template <nw::TokenStream (*Derive)(nw::Arena&, const nw::TokenStream&, const nw::Host&)>
 void BM_Expand(benchmark::State& state) {
-  const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
   const nw::NoHost host;
   for (auto _ : state) {
-    nw::TokenStream out = Derive(tokens, host);
+    // The item's tree and the expansion's texts, freed with each iteration.
+    nw::Arena arena;
+    nw::TokenStream out = Derive(arena, tokens, host);
     benchmark::DoNotOptimize(out);
   }
   set_per_token(state, tokens.size());
 }
 
 void BM_Encode(benchmark::State& state) {
-  const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
   const nw::NoHost host;
-  const nw::TokenStream out = nw::derive_nullwipe(tokens, host);
+  const nw::TokenStream out = nw::derive_nullwipe(texts, tokens, host);
   for (auto _ : state) {
-    std::vector<std::uint8_t> bytes = nw::wire::encode(out, &tokens);
+    nw::Vec<std::uint8_t> bytes = nw::wire::encode(out, &tokens);
     benchmark::DoNotOptimize(bytes);
   }
   set_per_token(state, tokens.size());
 }
 
 void BM_Decode(benchmark::State& state) {
-  const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
-  const std::vector<std::uint8_t> bytes = nw::wire::encode(tokens);
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
+  const nw::Vec<std::uint8_t> bytes = nw::wire::encode(tokens);
   for (auto _ : state) {
-    nw::TokenStream decoded = nw::wire::decode(bytes);
+    // The decoded texts, freed with each iteration's tokens.
+    nw::Arena arena;
+    nw::TokenStream decoded = nw::wire::decode(arena, {bytes.data(), bytes.size()});
     benchmark::DoNotOptimize(decoded);
   }
   set_per_token(state, tokens.size());
@@ -148,8 +160,9 @@ void BM_Decode(benchmark::State& state) {
 // /proc/self/maps (pthread_getattr_np), tens of microseconds a call; rustc
 // runs derives on a spawned thread, where that query is cheap.
 void BM_Abi(benchmark::State& state) {
-  const nw::TokenStream tokens = item_tokens(static_cast<int>(state.range(0)));
-  const std::vector<std::uint8_t> bytes = nw::wire::encode(tokens);
+  nw::Arena texts;
+  const nw::TokenStream tokens = item_tokens(texts, static_cast<int>(state.range(0)));
+  const nw::Vec<std::uint8_t> bytes = nw::wire::encode(tokens);
   for (auto _ : state) {
     nw_reply reply =
         nw_expand(NW_DERIVE_NULLWIPE, bytes.data(), bytes.size(), nw_host{nullptr, nullptr});

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "abi/wire.hpp"
 #include "fuzz_support.hpp"
@@ -23,19 +25,21 @@ using namespace nw;
 int host_lex(void* context, const std::uint8_t* text, std::size_t len, const std::uint8_t** message,
              std::size_t* message_len) {
   auto* keep = static_cast<std::string*>(context);
-  LexResult r = lex({reinterpret_cast<const char*>(text), len});
+  Arena arena;
+  LexResult r = lex(arena, Str(reinterpret_cast<const char*>(text), len));
   if (r.ok()) return 0;
-  *keep = r.error->message;
+  *keep = fuzz::str(r.error.message);
   *message = reinterpret_cast<const std::uint8_t*>(keep->data());
   *message_len = keep->size();
   return 1;
 }
 
-// Reads a reply buffer, resolving Clone records against the input.
+// Reads a reply buffer, resolving Clone records against the input. The
+// tokens' texts are kept in `texts`.
 class ReplyReader {
  public:
-  ReplyReader(std::span<const std::uint8_t> bytes, const TokenStream& input)
-      : bytes_(bytes), input_(input) {}
+  ReplyReader(Arena& texts, std::span<const std::uint8_t> bytes, const TokenStream& input)
+      : texts_(texts), bytes_(bytes), input_(input) {}
 
   TokenStream read() {
     std::vector<std::size_t> open;
@@ -101,7 +105,9 @@ class ReplyReader {
       }
     }
     fuzz::require(open.empty(), "reply: group left open");
-    return TokenStream::from_tokens(std::move(tokens_));
+    Vec<Token> tokens;
+    tokens.append(tokens_.data(), tokens_.size());
+    return TokenStream::from_tokens(std::move(tokens));
   }
 
  private:
@@ -114,44 +120,53 @@ class ReplyReader {
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(u8()) << (8 * i);
     return v;
   }
-  std::string text() {
+  Str text() {
     const std::uint32_t len = u32();
     fuzz::require(len <= bytes_.size() - at_, "reply: text past the end");
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + at_), len);
+    const Str s = texts_.copy(Str(reinterpret_cast<const char*>(bytes_.data() + at_), len));
     at_ += len;
     return s;
   }
 
+  Arena& texts_;
   std::span<const std::uint8_t> bytes_;
   const TokenStream& input_;
   std::vector<Token> tokens_;
   std::size_t at_ = 0;
 };
 
-std::optional<TokenStream> try_decode(std::span<const std::uint8_t> bytes) {
+std::optional<TokenStream> try_decode(Arena& texts, std::span<const std::uint8_t> bytes) {
   try {
-    return wire::decode(bytes);
+    return wire::decode(texts, wire::Bytes{bytes.data(), bytes.size()});
   } catch (const wire::WireError&) {
     return std::nullopt;
   }
 }
 
+std::span<const std::uint8_t> bytes_of(const Vec<std::uint8_t>& bytes) {
+  return {bytes.data(), bytes.size()};
+}
+
 void check_codec(std::span<const std::uint8_t> bytes) {
-  std::optional<TokenStream> decoded = try_decode(bytes);
+  // Holds the texts of every stream read here.
+  Arena arena;
+  std::optional<TokenStream> decoded = try_decode(arena, bytes);
   if (!decoded) return;
   fuzz::check_well_formed(decoded->range());
   for (std::size_t i = 0; i < decoded->size(); ++i) {
     fuzz::require(decoded->tokens()[i].origin == i, "decoded token without its index as origin");
   }
-  const std::vector<std::uint8_t> plain = wire::encode(*decoded);
-  std::optional<TokenStream> again = try_decode(plain);
+  const Vec<std::uint8_t> plain = wire::encode(*decoded);
+  std::optional<TokenStream> again = try_decode(arena, bytes_of(plain));
   fuzz::require(again.has_value(), "encoded stream does not decode");
   fuzz::require(to_text_with_spans(again->range()) == to_text_with_spans(decoded->range()),
-                "codec round trip changes the tokens", to_text_with_spans(decoded->range()));
-  const std::vector<std::uint8_t> cloned = wire::encode(*decoded, &*decoded);
-  TokenStream resolved = ReplyReader(cloned, *decoded).read();
+                "codec round trip changes the tokens",
+                fuzz::str(to_text_with_spans(decoded->range())));
+  const Vec<std::uint8_t> cloned = wire::encode(*decoded, &*decoded);
+  TokenStream resolved = ReplyReader(arena, bytes_of(cloned), *decoded).read();
   fuzz::require(to_text_with_spans(resolved.range()) == to_text_with_spans(decoded->range()),
-                "cloned round trip changes the tokens", to_text_with_spans(resolved.range()));
+                "cloned round trip changes the tokens",
+                fuzz::str(to_text_with_spans(resolved.range())));
 }
 
 void check_expand(std::int32_t derive, std::span<const std::uint8_t> bytes) {
@@ -159,10 +174,11 @@ void check_expand(std::int32_t derive, std::span<const std::uint8_t> bytes) {
   const nw_host host{&host_message, &host_lex};
   const nw_reply reply = nw_expand(derive, bytes.data(), bytes.size(), host);
   const std::span<const std::uint8_t> data(reply.data, reply.data ? reply.len : 0);
-  std::optional<TokenStream> input = try_decode(bytes);
+  Arena arena;
+  std::optional<TokenStream> input = try_decode(arena, bytes);
   if (reply.status == NW_OK) {
     fuzz::require(input.has_value(), "expansion of a buffer that does not decode");
-    TokenStream out = ReplyReader(data, *input).read();
+    TokenStream out = ReplyReader(arena, data, *input).read();
     fuzz::check_well_formed(out.range());
   } else {
     fuzz::require(reply.status == NW_FAILURE, "unknown reply status");

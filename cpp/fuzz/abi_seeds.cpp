@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nw::LexResult lexed = nw::lex(text);
+    nw::Arena arena;
+    nw::LexResult lexed = nw::lex(arena, text);
     if (!lexed.ok()) continue;
-    std::vector<nw::Token> tokens = lexed.tokens.release();
+    nw::Vec<nw::Token> tokens = lexed.tokens.release();
     nw::SpanId next = 1;
     for (nw::Token& t : tokens) {
       t.span = next++;
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         t.span_close = next++;
       }
     }
-    const std::vector<std::uint8_t> bytes =
+    const nw::Vec<std::uint8_t> bytes =
         nw::wire::encode(nw::TokenStream::from_tokens(std::move(tokens)));
     const std::string stem = std::filesystem::path(argv[i]).stem().string();
     for (char call : {'\0', '\1', '\2'}) {

@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  nw::LexResult result = nw::lex(text, 1);
+  // Holds the tokens' texts while the derives run.
+  nw::Arena arena;
+  nw::LexResult result = nw::lex(arena, text, 1);
   if (result.ok()) nw::fuzz::exercise(result.tokens);
   return 0;
 }

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <memory>
-#include <new>
-#include <stdexcept>
+#include <optional>
+#include <vector>
 
 #include "nullwipe/expr.hpp"
 #include "nullwipe/lex.hpp"
@@ -73,10 +72,10 @@ void check_well_formed(TokenRange range) {
         require(t->ch > ' ' && t->ch < 0x7f, "punctuation outside printable ASCII");
         break;
       case TokenKind::Ident:
-        require(!t->text.empty() && valid_utf8(t->text), "empty or invalid identifier");
+        require(!t->text.empty() && valid_utf8(view(t->text)), "empty or invalid identifier");
         break;
       case TokenKind::Literal:
-        require(!t->text.empty() && valid_utf8(t->text), "empty or invalid literal");
+        require(!t->text.empty() && valid_utf8(view(t->text)), "empty or invalid literal");
         break;
     }
   }
@@ -115,20 +114,23 @@ bool same_up_to_spacing(TokenRange a, TokenRange b) {
 }  // namespace
 
 void check_relexes(TokenRange range, bool exact_spacing) {
-  const std::string text = to_text(range);
-  LexResult again = lex(text);
+  const std::string text = str(to_text(range));
+  Arena arena;
+  LexResult again = lex(arena, text);
   require(again.ok(), "printed tokens do not lex",
-          text + "\n-- " + (again.ok() ? std::string() : again.error->message));
+          text + "\n-- " + (again.ok() ? std::string() : str(again.error.message)));
   const bool same = exact_spacing ? same_tokens(range, again.tokens.range())
                                   : same_up_to_spacing(range, again.tokens.range());
   require(same, "printed tokens lex to other tokens",
-          text + "\n-- relexed: " + to_text(again.tokens));
+          text + "\n-- relexed: " + str(to_text(again.tokens)));
 }
 
-std::optional<std::string> LexingHost::check_lex(std::string_view text) const {
-  LexResult r = lex(text);
-  if (r.ok()) return std::nullopt;
-  return r.error->message;
+bool LexingHost::check_lex(Str text, Text& message) const {
+  Arena arena;
+  LexResult r = lex(arena, text);
+  if (r.ok()) return true;
+  message = r.error.message;
+  return false;
 }
 
 namespace {
@@ -146,22 +148,26 @@ class Digest {
     vis(item.vis);
     word("ident", item.ident->ident_text());
     generics(item.generics);
-    if (const auto* s = std::get_if<sx::DataStruct>(&item.data)) {
-      word("struct", s->semi ? ";" : "");
-      fields(s->fields);
-    } else if (const auto* e = std::get_if<sx::DataEnum>(&item.data)) {
-      word("enum", std::to_string(e->variants.size()));
-      for (const auto& pair : e->variants.pairs) {
-        const sx::Variant& v = pair.value;
-        attrs(v.attrs);
-        word("variant", v.ident->ident_text());
-        fields(v.fields);
-        if (v.discriminant) word("discriminant", to_text(v.discriminant->tokens));
-        word("variant_tokens", to_text(v.tokens));
-      }
-    } else {
-      word("union", "");
-      fields(std::get<sx::DataUnion>(item.data).fields);
+    switch (item.data.kind) {
+      case sx::Data::Kind::Struct:
+        word("struct", item.data.semi ? ";" : "");
+        fields(item.data.fields);
+        break;
+      case sx::Data::Kind::Enum:
+        word("enum", std::to_string(item.data.variants.size()));
+        for (const auto& entry : item.data.variants) {
+          const sx::Variant& v = entry.value;
+          attrs(v.attrs);
+          word("variant", v.ident->ident_text());
+          fields(v.fields);
+          if (v.discriminant) word("discriminant", to_text(v.discriminant->tokens));
+          word("variant_tokens", to_text(v.tokens));
+        }
+        break;
+      case sx::Data::Kind::Union:
+        word("union", "");
+        fields(item.data.fields);
+        break;
     }
   }
 
@@ -169,31 +175,38 @@ class Digest {
   void word(std::string_view key, std::string_view value) {
     out_.append(key).append("=").append(value).append("\n");
   }
+  void word(std::string_view key, const std::string& value) { word(key, std::string_view(value)); }
+  void word(std::string_view key, const char* value) { word(key, std::string_view(value)); }
+  void word(std::string_view key, const Text& value) { word(key, view(value.view())); }
 
-  void attrs(const std::vector<sx::Attribute>& list) {
-    for (const sx::Attribute& a : list) {
+  static std::string text_of(TokenRange range) { return str(to_text(range)); }
+
+  void attrs(const sx::List<sx::Attribute>& list) {
+    for (const auto& entry : list) {
+      const sx::Attribute& a = entry.value;
       word("attr", to_text(a.tokens));
-      word("meta", std::to_string(a.meta.meta.index()) + " " + to_text(a.meta.tokens));
-      word("path", to_text(a.meta.path().tokens));
+      word("meta", std::to_string(static_cast<int>(a.meta->kind)) + " " + text_of(a.meta->tokens));
+      word("path", to_text(a.meta->path.tokens));
       word("debug", sx::debug_render(a));
     }
   }
 
   void vis(const sx::Visibility& v) {
-    word("vis", std::to_string(static_cast<int>(v.kind)) + " " + to_text(v.tokens));
+    word("vis", std::to_string(static_cast<int>(v.kind)) + " " + text_of(v.tokens));
   }
 
   void generics(const sx::Generics& g) {
     word("lt", g.lt ? "<" : "");
-    for (const auto& pair : g.params.pairs) {
-      word("param", std::to_string(pair.value.param.index()) + " " + to_text(pair.value.tokens) +
-                        " | " + to_text(pair.value.without_default) + (pair.punct ? " ," : ""));
+    for (const auto& entry : g.params) {
+      word("param", std::to_string(static_cast<int>(entry.value.kind)) + " " +
+                        text_of(entry.value.tokens) + " | " + text_of(entry.value.without_default) +
+                        (entry.punct ? " ," : ""));
     }
     if (g.where_clause) {
       word("where", std::to_string(g.where_clause->predicates.size()));
-      for (const auto& pair : g.where_clause->predicates.pairs) {
-        word("predicate", std::to_string(pair.value.predicate.index()) + " " +
-                              to_text(pair.value.tokens) + (pair.punct ? " ," : ""));
+      for (const auto& entry : g.where_clause->predicates) {
+        word("predicate", std::to_string(static_cast<int>(entry.value.kind)) + " " +
+                              text_of(entry.value.tokens) + (entry.punct ? " ," : ""));
       }
     }
   }
@@ -201,12 +214,13 @@ class Digest {
   void fields(const sx::Fields& f) {
     word("fields",
          std::to_string(static_cast<int>(f.kind)) + " " + std::to_string(f.fields.size()));
-    for (const auto& pair : f.fields.pairs) {
-      const sx::Field& field = pair.value;
+    for (const auto& entry : f.fields) {
+      const sx::Field& field = entry.value;
       attrs(field.attrs);
       vis(field.vis);
-      word("field", field.ident ? field.ident->ident_text() : "_");
-      word("type", std::to_string(field.ty->node.index()) + " " + to_text(field.ty->tokens));
+      word("field", field.ident ? str(field.ident->ident_text()) : std::string("_"));
+      word("type",
+           std::to_string(static_cast<int>(field.ty->kind)) + " " + text_of(field.ty->tokens));
       word("type_debug", sx::debug_render(*field.ty));
       word("field_tokens", to_text(field.tokens));
     }
@@ -238,10 +252,11 @@ void check_compile_error_run(sx::ParseStream& in) {
   const Token* brace = in.expect_group(Delimiter::Brace);
   TokenRange inner = group_contents(brace);
   require(inner.size() == 1 && inner.begin->kind == TokenKind::Literal,
-          "compile_error! does not hold one literal", to_text(inner));
-  auto lit = parse_literal(inner.begin->text);
-  require(lit && lit->kind == LiteralKind::Str && !lit->value.empty(),
-          "compile_error! message is not a non-empty string", inner.begin->text);
+          "compile_error! does not hold one literal", str(to_text(inner)));
+  LiteralInfo lit;
+  const bool decoded = parse_literal(inner.begin->text, lit);
+  require(decoded && lit.kind == LiteralKind::Str && !lit.value.empty(),
+          "compile_error! message is not a non-empty string", view(inner.begin->text));
 }
 
 void check_impl(sx::ParseStream& in) {
@@ -260,7 +275,8 @@ enum class Shape { CompileErrors, Impls };
 void check_output(const TokenStream& out, Shape shape) {
   check_well_formed(out.range());
   if (!has_invisible_group(out.range())) check_relexes(out.range(), false);
-  sx::ParseState state;
+  Arena arena;
+  sx::ParseState state(arena);
   sx::ParseStream in(out.range(), state);
   std::size_t runs = 0;
   try {
@@ -273,9 +289,10 @@ void check_output(const TokenStream& out, Shape shape) {
       ++runs;
     }
   } catch (const sx::ParseError& e) {
-    violated("expansion does not parse back", e.text() + "\n-- " + to_text(out));
+    violated("expansion does not parse back", str(e.text()) + "\n-- " + str(to_text(out)));
   }
-  require(!state.unread_in_group, "expansion leaves tokens unread in a group", to_text(out));
+  require(!state.has_unread_in_group, "expansion leaves tokens unread in a group",
+          str(to_text(out)));
   require(runs > 0, "empty expansion");
 }
 
@@ -283,13 +300,15 @@ void check_message(std::string_view message) {
   require(!message.empty() && valid_utf8(message), "failure without a valid message", message);
 }
 
-using DeriveFn = TokenStream (*)(TokenStream, const Host&);
+using DeriveFn = TokenStream (*)(Arena&, const TokenStream&, const Host&);
 
 void run_derive(DeriveFn derive, const TokenStream& input, Shape shape) {
   LexingHost host;
+  // Holds the item's tree and the expansion's own texts until it is checked.
+  Arena arena;
   TokenStream out;
   try {
-    out = derive(input, host);
+    out = derive(arena, input, host);
   } catch (const DeriveFailure& e) {
     require(shape == Shape::Impls, "derive failed on an item that does not parse", e.what());
     check_message(e.what());
@@ -298,7 +317,7 @@ void run_derive(DeriveFn derive, const TokenStream& input, Shape shape) {
     // The ABI turns this into a failure message.
     return;
   } catch (const sx::ParseError& e) {
-    violated("parse error escaped the derive", e.text());
+    violated("parse error escaped the derive", view(e.text().view()));
   } catch (const std::exception& e) {
     violated("unexpected exception from the derive", e.what());
   }
@@ -311,7 +330,7 @@ std::string render(const sx::DeriveInput& item) {
   digest.input(item);
   CountingVisitor visitor;
   visitor.visit_derive_input(item);
-  return digest.take() + "\n" + sx::debug_render(item) +
+  return digest.take() + "\n" + str(sx::debug_render(item)) +
          "\ntypes walked: " + std::to_string(visitor.types);
 }
 
@@ -322,14 +341,15 @@ void exercise(const TokenStream& input) {
   StackGuard guard;
   StackGuardScope scope(guard);
 
-  auto owned = std::make_shared<const TokenStream>(input);
+  // Holds both parses' trees and the compile errors' texts.
+  Arena arena;
   std::optional<sx::DeriveInput> item;
   try {
-    item = sx::parse_derive_input(owned);
+    item = sx::parse_derive_input(arena, input);
   } catch (const sx::ParseError& e) {
     require(!e.messages().empty(), "parse error without messages");
-    for (const auto& m : e.messages()) check_message(m.text);
-    TokenStream errors = e.to_compile_error();
+    for (const auto& m : e.messages()) check_message(view(m.text.view()));
+    TokenStream errors = e.to_compile_error(arena);
     check_output(errors, Shape::CompileErrors);
   } catch (const NestingTooDeep&) {
     violated("stack exhaustion escaped the parser");
@@ -348,12 +368,13 @@ void exercise(const TokenStream& input) {
     TokenStream printed;
     sx::print(*item, printed);
     require(same_tokens(printed.range(), input.range()), "printed item differs from its input",
-            to_text(printed) + "\n-- input: " + to_text(input));
+            str(to_text(printed)) + "\n-- input: " + str(to_text(input)));
+    // The second tree points into `printed`, which outlives it.
     std::optional<sx::DeriveInput> again;
     try {
-      again = sx::parse_derive_input(std::make_shared<const TokenStream>(std::move(printed)));
+      again = sx::parse_derive_input(arena, printed);
     } catch (const sx::ParseError& e) {
-      violated("printed item does not parse", e.text());
+      violated("printed item does not parse", view(e.text().view()));
     }
     if (digest) {
       const std::string second = render(*again);

@@ -2,7 +2,6 @@
 // description, which libFuzzer reports as a crash and keeps the input.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,11 @@
 #include "nullwipe/tokens.hpp"
 
 namespace nw::fuzz {
+
+// The core's texts as the standard library's.
+inline std::string_view view(Str s) { return {s.data(), s.size()}; }
+inline std::string str(Str s) { return std::string(s.data(), s.size()); }
+inline std::string str(const Text& s) { return str(s.view()); }
 
 [[noreturn]] void violated(std::string_view what, std::string_view detail = {});
 
@@ -31,7 +35,7 @@ void check_relexes(TokenRange range, bool exact_spacing = true);
 // A host that rejects exactly what our own lexer rejects.
 class LexingHost final : public Host {
  public:
-  std::optional<std::string> check_lex(std::string_view text) const override;
+  bool check_lex(Str text, Text& message) const override;
 };
 
 // Parses the stream as a derive input and runs both derives on it, checking

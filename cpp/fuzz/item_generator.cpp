@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nw::fuzz {
 
@@ -34,7 +35,8 @@ constexpr std::array<std::string_view, 20> kStray = {
 
 class Generator {
  public:
-  Generator(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
+  Generator(Arena& texts, const std::uint8_t* data, std::size_t size)
+      : in_(data, size), texts_(texts) {}
 
   TokenStream item() {
     attrs(true);
@@ -109,7 +111,9 @@ class Generator {
       ident(w);
     }
   }
-  void literal(std::string_view text) { out_.literal(text, span()); }
+  // Literals are often made up on the spot: their texts go to the arena.
+  // Identifiers all come from the constant tables.
+  void literal(std::string_view text) { out_.literal(texts_.copy(text), span()); }
   void lifetime(std::string_view name) {
     out_.punct('\'', Spacing::Joint, span());
     ident(name);
@@ -781,6 +785,7 @@ class Generator {
   }
 
   FuzzedDataProvider in_;
+  Arena& texts_;
   TokenStream out_;
   SpanId next_span_ = 1;
   int depth_ = 0;
@@ -788,8 +793,8 @@ class Generator {
 
 }  // namespace
 
-TokenStream generate_item(const std::uint8_t* data, std::size_t size) {
-  return Generator(data, size).item();
+TokenStream generate_item(Arena& texts, const std::uint8_t* data, std::size_t size) {
+  return Generator(texts, data, size).item();
 }
 
 }  // namespace nw::fuzz

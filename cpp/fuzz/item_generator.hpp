@@ -11,6 +11,7 @@
 
 namespace nw::fuzz {
 
-TokenStream generate_item(const std::uint8_t* data, std::size_t size);
+// The tokens' texts are kept in `texts`.
+TokenStream generate_item(Arena& texts, const std::uint8_t* data, std::size_t size);
 
 }  // namespace nw::fuzz

@@ -10,11 +10,27 @@
 #include <vector>
 
 #include "abi/wire.hpp"
+#include "test_support.hpp"
 
 namespace nw::wire {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using nw::testing::arena;
+using nw::testing::str;
+
+using ByteVector = std::vector<std::uint8_t>;
+
+// The input as the core reads it; its texts stay in `texts`.
+TokenStream decode_bytes(Arena& texts, const ByteVector& bytes) {
+  return decode(texts, Bytes{bytes.data(), bytes.size()});
+}
+TokenStream decode_bytes(const ByteVector& bytes) { return decode_bytes(arena(), bytes); }
+
+// A reply's bytes, for comparison.
+ByteVector encoded(const TokenStream& output, const TokenStream* input = nullptr) {
+  const Vec<std::uint8_t> bytes = encode(output, input);
+  return ByteVector(bytes.begin(), bytes.end());
+}
 
 // Writes records the way the bridge does.
 class Buffer {
@@ -47,7 +63,7 @@ class Buffer {
     return *this;
   }
 
-  Bytes bytes;
+  ByteVector bytes;
 
  private:
   Buffer& tag(Tag tag) { return byte(static_cast<std::uint8_t>(tag)); }
@@ -69,8 +85,8 @@ Buffer sample_item() {
 }
 
 TEST(WireTest, DecodesTokensWithOriginsAndGroupLengths) {
-  const TokenStream ts = decode(sample_item().bytes);
-  EXPECT_EQ(to_text(ts), "struct r#S < 'a > { f : ⟦ u8 ⟧ b\"\\xff\" }");
+  const TokenStream ts = decode_bytes(sample_item().bytes);
+  EXPECT_EQ(str(to_text(ts)), "struct r#S < 'a > { f : ⟦ u8 ⟧ b\"\\xff\" }");
   const auto& t = ts.tokens();
   ASSERT_EQ(t.size(), 14u);
   for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].origin, i);
@@ -85,14 +101,14 @@ TEST(WireTest, DecodesTokensWithOriginsAndGroupLengths) {
 }
 
 TEST(WireTest, EncodesWhatItDecoded) {
-  const Bytes bytes = sample_item().bytes;
-  EXPECT_EQ(encode(decode(bytes)), bytes);
+  const ByteVector bytes = sample_item().bytes;
+  EXPECT_EQ(encoded(decode_bytes(bytes)), bytes);
 }
 
 TEST(WireTest, RejectsMalformedBuffers) {
   const struct {
     const char* name;
-    Bytes bytes;
+    ByteVector bytes;
   } cases[] = {
       {"unknown tag", Buffer().byte(9).bytes},
       {"truncated span", Buffer().byte(0).byte(0).byte(1).bytes},
@@ -118,17 +134,17 @@ TEST(WireTest, RejectsMalformedBuffers) {
       {"clone in the input", Buffer().clone(0).bytes},
   };
   for (const auto& c : cases) {
-    EXPECT_THROW(decode(c.bytes), WireError) << c.name;
+    EXPECT_THROW(decode_bytes(c.bytes), WireError) << c.name;
   }
 }
 
 // Whatever the damage, the decoder either rejects the buffer or accepts one
 // that encodes back to the same bytes.
 TEST(WireTest, DamagedBuffersAreRejectedOrExact) {
-  const Bytes original = sample_item().bytes;
+  const ByteVector original = sample_item().bytes;
   std::mt19937 random(12345);
   for (int round = 0; round < 20000; ++round) {
-    Bytes bytes = original;
+    ByteVector bytes = original;
     const int edits = 1 + static_cast<int>(random() % 3);
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = random() % bytes.size();
@@ -145,44 +161,46 @@ TEST(WireTest, DamagedBuffersAreRejectedOrExact) {
       }
       if (bytes.empty()) break;
     }
+    // A round's texts go with its own arena.
+    Arena texts;
     try {
-      EXPECT_EQ(encode(decode(bytes)), bytes);
+      EXPECT_EQ(encoded(decode_bytes(texts, bytes)), bytes);
     } catch (const WireError&) {
     }
   }
 }
 
 TEST(WireTest, UnchangedTreesTravelAsClones) {
-  const TokenStream input = decode(sample_item().bytes);
-  EXPECT_EQ(encode(input, &input),
+  const TokenStream input = decode_bytes(sample_item().bytes);
+  EXPECT_EQ(encoded(input, &input),
             Buffer().clone(0).clone(1).clone(2).clone(3).clone(4).clone(5).clone(6).bytes);
 }
 
 TEST(WireTest, ChangedGroupIsWrittenOutWithItsUnchangedParts) {
-  const TokenStream input = decode(sample_item().bytes);
-  std::vector<Token> tokens = input.tokens();
+  const TokenStream input = decode_bytes(sample_item().bytes);
+  Vec<Token> tokens = input.tokens();
   tokens[10].text = "u16";  // inside the invisible group inside the braces
   const TokenStream output = TokenStream::from_tokens(tokens);
   Buffer expected;
   expected.clone(0).clone(1).clone(2).clone(3).clone(4).clone(5);
   expected.open(1, 7).clone(7).clone(8).open(3, 12).ident("u16", 15).close().clone(12).close();
-  EXPECT_EQ(encode(output, &input), expected.bytes);
+  EXPECT_EQ(encoded(output, &input), expected.bytes);
 }
 
 TEST(WireTest, OnlyExactCopiesAreCloned) {
-  const TokenStream input = decode(sample_item().bytes);
+  const TokenStream input = decode_bytes(sample_item().bytes);
   // A group copied elsewhere is still the input's tree.
   TokenStream moved;
   moved.ident("x");
   moved.append(TokenRange{&input.tokens()[9], &input.tokens()[12]});
-  EXPECT_EQ(encode(moved, &input), Buffer().ident("x", 0).clone(9).bytes);
+  EXPECT_EQ(encoded(moved, &input), Buffer().ident("x", 0).clone(9).bytes);
 
   // A respanned token is not.
-  std::vector<Token> tokens = input.tokens();
+  Vec<Token> tokens = input.tokens();
   tokens[0].span = kCallSite;
   tokens[3].spacing = Spacing::Alone;
   const TokenStream changed = TokenStream::from_tokens({tokens[0], tokens[3], tokens[1]});
-  EXPECT_EQ(encode(changed, &input),
+  EXPECT_EQ(encoded(changed, &input),
             Buffer().ident("struct", 0).punct('\'', false, 4).clone(1).bytes);
 
   // Tokens of a group that come from different places: the group is
@@ -193,19 +211,19 @@ TEST(WireTest, OnlyExactCopiesAreCloned) {
     mixed.push(input.tokens()[4]);
     mixed.push(input.tokens()[1]);
   }
-  EXPECT_EQ(encode(mixed, &input), Buffer().open(0, 0).clone(4).clone(1).close().bytes);
+  EXPECT_EQ(encoded(mixed, &input), Buffer().open(0, 0).clone(4).clone(1).close().bytes);
 }
 
 TEST(WireTest, TakesEveryIdentifierTheHostGives) {
-  const Bytes bytes = Buffer()
-                          .ident("$crate", 1)
-                          .ident("_", 2)
-                          .ident("self", 3)
-                          .ident("fn", 4, true)
-                          .ident("\xC3\xA9t\xC3\xA9", 5)
-                          .ident("_0", 6)
-                          .bytes;
-  EXPECT_EQ(encode(decode(bytes)), bytes);
+  const ByteVector bytes = Buffer()
+                               .ident("$crate", 1)
+                               .ident("_", 2)
+                               .ident("self", 3)
+                               .ident("fn", 4, true)
+                               .ident("\xC3\xA9t\xC3\xA9", 5)
+                               .ident("_0", 6)
+                               .bytes;
+  EXPECT_EQ(encoded(decode_bytes(bytes)), bytes);
 }
 
 // The host would panic with its own message on these: the core must fail
@@ -215,7 +233,7 @@ TEST(WireTest, RefusesToWriteWhatIsNoIdentifier) {
        {std::pair{"", false}, {"1a", false}, {"a::b", false}, {"self", true}, {"$crate", true}}) {
     TokenStream output;
     output.ident(text, kCallSite, raw);
-    EXPECT_THROW(encode(output), std::logic_error) << text;
+    EXPECT_THROW(encode(output), InternalError) << text;
   }
 }
 
@@ -225,7 +243,7 @@ std::string failure_text(const nw_reply& reply) {
 }
 
 TEST(AbiTest, ReportsMalformedInputAsInternalError) {
-  const Bytes bytes = Buffer().open(0, 1).bytes;
+  const ByteVector bytes = Buffer().open(0, 1).bytes;
   const nw_reply reply = nw_expand(NW_DERIVE_NULLWIPE, bytes.data(), bytes.size(), {});
   EXPECT_EQ(failure_text(reply),
             "nullwipe-derive internal error: malformed token buffer from the bridge: group left "
@@ -234,7 +252,7 @@ TEST(AbiTest, ReportsMalformedInputAsInternalError) {
 }
 
 TEST(AbiTest, ReportsUnknownCodesAsInternalErrors) {
-  const Bytes bytes = sample_item().bytes;
+  const ByteVector bytes = sample_item().bytes;
   nw_reply reply = nw_expand(7, bytes.data(), bytes.size(), {});
   EXPECT_EQ(failure_text(reply), "nullwipe-derive internal error: unknown derive 7");
   nw_reply_free(reply);
@@ -244,11 +262,11 @@ TEST(AbiTest, ReportsUnknownCodesAsInternalErrors) {
 }
 
 TEST(AbiTest, RoundtripProbeGivesTheInputBack) {
-  const Bytes bytes = sample_item().bytes;
+  const ByteVector bytes = sample_item().bytes;
   const nw_reply reply =
       nw_probe(static_cast<std::int32_t>(ProbeOp::Roundtrip), bytes.data(), bytes.size(), {});
   ASSERT_EQ(reply.status, NW_OK);
-  EXPECT_EQ(Bytes(reply.data, reply.data + reply.len), bytes);
+  EXPECT_EQ(ByteVector(reply.data, reply.data + reply.len), bytes);
   nw_reply_free(reply);
 }
 

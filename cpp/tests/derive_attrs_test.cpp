@@ -2,6 +2,12 @@
 // in which the attribute walk meets them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
@@ -28,11 +34,40 @@ std::string on_fields(std::string_view keyword, std::string_view word) {
          std::string(word) + " fields. Use it on the containing " + std::string(word) + " instead.";
 }
 
+// The attribute's meta item, which must be a list.
+const syntax::Meta& meta_list_of(const syntax::Attribute& attr) {
+  if (attr.meta->kind != syntax::Meta::Kind::List) throw std::runtime_error("not a meta list");
+  return *attr.meta;
+}
+
+// The fields of a struct item.
+const syntax::List<syntax::Field>& struct_fields(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Struct) throw std::runtime_error("not a struct");
+  return item.data.fields.fields;
+}
+
+// The data of a union item.
+const syntax::Data& union_data(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Union) throw std::runtime_error("not a union");
+  return item.data;
+}
+
+// The element at `index` of `list`.
+template <class T>
+const T& element(const syntax::List<T>& list, std::size_t index) {
+  std::size_t i = 0;
+  for (const auto& item : list) {
+    if (i++ == index) return item.value;
+  }
+  throw std::out_of_range("no such list element");
+}
+
 // How the parser renders the path of the first meta item of `list`.
 std::string rendered_path(std::string_view list) {
   const syntax::DeriveInput item = parse_item("#[nullwipe(" + std::string(list) + ")] struct S;");
-  const auto& meta_list = std::get<syntax::MetaList>(item.attrs[0].meta.meta);
-  return syntax::debug_render(derive::parse_nullwipe_list(meta_list).pairs[0].value.path());
+  const syntax::Meta& meta_list = meta_list_of(item.attrs.front().value);
+  return str(
+      syntax::debug_render(derive::parse_nullwipe_list(arena(), meta_list).front().value.path));
 }
 
 std::string unknown(std::string_view list) {
@@ -40,7 +75,7 @@ std::string unknown(std::string_view list) {
 }
 
 std::optional<std::string> settings_failure(std::string_view item) {
-  return failure_of([&] { derive::NullwipeAttrs::parse(parse_item(item), NoHost()); });
+  return failure_of([&] { derive::NullwipeAttrs::parse(arena(), parse_item(item), NoHost()); });
 }
 
 struct PlaceCase {
@@ -123,11 +158,12 @@ TEST(ParseMetaTest, Record) {
        std::nullopt},
   };
   for (const RecordCase& c : cases) {
-    const derive::NullwipeAttrs attrs = derive::NullwipeAttrs::parse(parse_item(c.item), NoHost());
+    const derive::NullwipeAttrs attrs =
+        derive::NullwipeAttrs::parse(arena(), parse_item(c.item), NoHost());
     EXPECT_EQ(attrs.drop_flag, c.drop_flag) << c.item;
-    ASSERT_EQ(attrs.explicit_bounds.has_value(), c.explicit_bounds.has_value()) << c.item;
+    ASSERT_EQ(attrs.has_explicit_bounds, c.explicit_bounds.has_value()) << c.item;
     if (c.explicit_bounds) {
-      EXPECT_EQ(attrs.explicit_bounds->predicates.size(), *c.explicit_bounds) << c.item;
+      EXPECT_EQ(attrs.explicit_bounds.predicates.size(), *c.explicit_bounds) << c.item;
     }
   }
 }
@@ -137,23 +173,24 @@ TEST(ParseMetaTest, BoundParseFailureRendersTheLiteral) {
     const Token literal = make_literal(text, 99);
     std::string error_text;
     try {
-      derive::parse_bounds_literal(literal, NoHost());
+      derive::parse_bounds_literal(arena(), literal, NoHost());
     } catch (const syntax::ParseError& error) {
-      error_text = error.text();
+      error_text = str(error.text());
     }
     ASSERT_FALSE(error_text.empty()) << text;
-    EXPECT_EQ(
-        settings_failure("#[nullwipe(bound = " + std::string(text) + ")] struct S;"),
-        "error parsing bounds: " + syntax::debug_render_lit_str(literal) + " (" + error_text + ")")
+    EXPECT_EQ(settings_failure("#[nullwipe(bound = " + std::string(text) + ")] struct S;"),
+              "error parsing bounds: " + str(syntax::debug_render_lit_str(literal)) + " (" +
+                  error_text + ")")
         << text;
   }
   // The host's lexer is asked too.
-  EXPECT_EQ(
-      failure_of([] {
-        derive::NullwipeAttrs::parse(parse_item("#[nullwipe(bound = \"T: A\")] struct S;"),
-                                     RejectingHost("no"));
-      }),
-      "error parsing bounds: " + syntax::debug_render_lit_str(make_literal("\"T: A\"")) + " (no)");
+  EXPECT_EQ(failure_of([] {
+              derive::NullwipeAttrs::parse(arena(),
+                                           parse_item("#[nullwipe(bound = \"T: A\")] struct S;"),
+                                           RejectingHost("no"));
+            }),
+            "error parsing bounds: " + str(syntax::debug_render_lit_str(make_literal("\"T: A\""))) +
+                " (no)");
 }
 
 // The whole attribute is rendered, as the parser renders it.
@@ -161,21 +198,19 @@ std::string bad_attribute(std::string_view item, std::size_t field_or_npos) {
   const syntax::DeriveInput parsed = parse_item(item);
   const syntax::Attribute* attr = nullptr;
   if (field_or_npos == std::string::npos) {
-    attr = &parsed.attrs.back();
+    attr = &parsed.attrs.back().value;
   } else {
-    attr = &std::get<syntax::DataStruct>(parsed.data)
-                .fields.fields.pairs[field_or_npos]
-                .value.attrs.back();
+    attr = &element(struct_fields(parsed), field_or_npos).attrs.back().value;
   }
-  const auto& list = std::get<syntax::MetaList>(attr->meta.meta);
+  const syntax::Meta& list = meta_list_of(*attr);
   std::string error_text;
   try {
-    derive::parse_nullwipe_list(list);
+    derive::parse_nullwipe_list(arena(), list);
   } catch (const syntax::ParseError& error) {
-    error_text = error.text();
+    error_text = str(error.text());
   }
   EXPECT_FALSE(error_text.empty()) << item;
-  return "error parsing attribute: " + syntax::debug_render(*attr) + " (" + error_text + ")";
+  return "error parsing attribute: " + str(syntax::debug_render(*attr)) + " (" + error_text + ")";
 }
 
 TEST(AttributeWalkTest, FirstFailingCheckWins) {
@@ -206,7 +241,7 @@ TEST(AttributeWalkTest, UnionAfterItsOwnAttributes) {
   const std::string_view item = "#[nullwipe(drop)] union U { #[nullwipe(,)] a: u8 }";
   EXPECT_EQ(settings_failure(item),
             "Unsupported untagged union " +
-                syntax::debug_render(std::get<syntax::DataUnion>(parse_item(item).data)));
+                str(syntax::debug_render_union(union_data(parse_item(item)))));
 }
 
 }  // namespace

@@ -2,15 +2,25 @@
 // with which span, and the predicate inferred for each.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
 namespace {
 
-std::string names(const std::vector<Token>& params) {
+std::string names(const Vec<Token>& params) {
   std::string out;
-  for (const Token& param : params) out += (out.empty() ? "" : " ") + param.ident_text();
+  for (const Token& param : params) out += (out.empty() ? "" : " ") + str(param.ident_text());
   return out;
+}
+
+// The fields of a struct item.
+const syntax::List<syntax::Field>& struct_fields(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Struct) throw std::runtime_error("not a struct");
+  return item.data.fields.fields;
 }
 
 struct TypeCase {
@@ -54,7 +64,7 @@ TEST(BoundAccumulatorTest, OneFieldType) {
     const syntax::DeriveInput item =
         parse_item("struct S<'a, T, U, const N: usize> { f: " + std::string(c.field_type) + " }");
     derive::BoundAccumulator collector(item.generics);
-    collector.visit_type(*std::get<syntax::DataStruct>(item.data).fields.fields.pairs[0].value.ty);
+    collector.visit_type(*struct_fields(item).front().value.ty);
     EXPECT_EQ(names(collector.found_params()), c.recorded) << c.field_type;
   }
 }
@@ -82,8 +92,9 @@ TEST(BoundAccumulatorTest, OverAnItemsWalk) {
       {"struct S<T, U> { a: [u8; <T as Tr>::LEN], b: [u8; size_of::<U>()] }", "T"},
   };
   for (const ItemCase& c : cases) {
-    EXPECT_EQ(names(derive::NullwipeAttrs::parse(parse_item(c.item), NoHost()).inferred_params),
-              c.recorded)
+    EXPECT_EQ(
+        names(derive::NullwipeAttrs::parse(arena(), parse_item(c.item), NoHost()).inferred_params),
+        c.recorded)
         << c.item;
   }
 }
@@ -92,13 +103,13 @@ TEST(BoundAccumulatorTest, RecordsTheDeclarationAndItsPredicate) {
   // struct@1 S@2 <@3 A@4 ,@5 B@6 >@7 {@8 x@9 :@10 B@11 ...: the parameters
   // keep the spans of their declarations, not of their uses.
   const syntax::DeriveInput item = parse_item("struct S<A, B> { x: B, y: (A, B) }");
-  const std::vector<Token> found = derive::NullwipeAttrs::parse(item, NoHost()).inferred_params;
+  const Vec<Token> found = derive::NullwipeAttrs::parse(arena(), item, NoHost()).inferred_params;
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].span, 6u);
   EXPECT_EQ(found[1].span, 4u);
   TokenStream printed;
-  syntax::print(derive::inferred_predicate(found[0]), printed);
-  EXPECT_EQ(to_text_with_spans(printed), "B@6 :@0 Nullwipe@0");
+  syntax::print(derive::inferred_predicate(arena(), found[0]), printed);
+  EXPECT_EQ(str(to_text_with_spans(printed)), "B@6 :@0 Nullwipe@0");
   EXPECT_EQ(printed.tokens()[1].spacing, Spacing::Alone);
 }
 

@@ -1,6 +1,9 @@
 // Reading a `bound = "..."` literal as where-predicates.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
@@ -12,16 +15,16 @@ constexpr SpanId kLiteralSpan = 7;
 std::string read(std::string_view literal, const Host& host = NoHost()) {
   try {
     const derive::Bounds bounds =
-        derive::parse_bounds_literal(make_literal(literal, kLiteralSpan), host);
+        derive::parse_bounds_literal(arena(), make_literal(literal, kLiteralSpan), host);
     std::string out;
-    for (const auto& pair : bounds.predicates.pairs) {
+    for (const auto& item : bounds.predicates) {
       TokenStream printed;
-      syntax::print(pair.value, printed);
-      out += (out.empty() ? "" : " | ") + to_text(printed);
+      syntax::print(item.value, printed);
+      out += (out.empty() ? "" : " | ") + str(to_text(printed));
     }
     return out;
   } catch (const syntax::ParseError& error) {
-    return "error: " + error.text();
+    return "error: " + str(error.text());
   }
 }
 
@@ -69,14 +72,16 @@ TEST(BoundsTest, MisplacedCommasFailInThePredicateParser) {
 
 TEST(BoundsTest, EveryTokenCarriesTheLiteralsSpan) {
   const derive::Bounds bounds = derive::parse_bounds_literal(
-      make_literal(R"-("T: Fn([u8; 4]) -> (u8), U: A,")-", kLiteralSpan), NoHost());
+      arena(), make_literal(R"-("T: Fn([u8; 4]) -> (u8), U: A,")-", kLiteralSpan), NoHost());
   ASSERT_EQ(bounds.predicates.size(), 2u);
-  EXPECT_TRUE(bounds.predicates.pairs[0].punct.has_value());
-  EXPECT_EQ(bounds.predicates.pairs[0].punct->span, kLiteralSpan);
-  EXPECT_TRUE(bounds.predicates.pairs[1].punct.has_value());
+  const auto& first = bounds.predicates.front();
+  const auto& second = *first.next;
+  EXPECT_TRUE(first.punct != nullptr);
+  EXPECT_EQ(first.punct->span, kLiteralSpan);
+  EXPECT_TRUE(second.punct != nullptr);
   TokenStream printed;
-  syntax::print(bounds.predicates.pairs[0].value, printed);
-  EXPECT_EQ(to_text_with_spans(printed),
+  syntax::print(first.value, printed);
+  EXPECT_EQ(str(to_text_with_spans(printed)),
             "T@7 :@7 Fn@7 (@7,7 [@7,7 u8@7 ;@7 4@7 ] ) -@7>@7 (@7,7 u8@7 )");
   for (const Token& token : printed.tokens()) EXPECT_EQ(token.origin, kNoOrigin);
 }

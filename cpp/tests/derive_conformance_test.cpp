@@ -29,8 +29,9 @@ TEST(ConformanceTest, OnlyOperatorsAreJoint) {
       "#[nullwipe(bound = \"T: A, U: B\")] struct S<T, U>(T, U);",
   };
   for (std::string_view item : items) {
-    for (const TokenStream& out : {derive_nullwipe(lex_spanned(item), NoHost()),
-                                   derive_nullwipe_on_drop(lex_spanned(item), NoHost())}) {
+    for (const TokenStream& out :
+         {derive_nullwipe(arena(), kept(lex_spanned(item)), NoHost()),
+          derive_nullwipe_on_drop(arena(), kept(lex_spanned(item)), NoHost())}) {
       const auto& tokens = out.tokens();
       for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -66,16 +67,16 @@ TEST(ConformanceTest, ImplParametersPrintAColonOnlyBeforeBounds) {
 // between them and the type parameters is the derive's.
 TEST(ConformanceTest, CommaAfterReorderedLifetimesIsTheDerives) {
   // struct@1 S@2 <@3 T@4 ,@5 '@6 a@7 >@8
-  const std::string text = to_text_with_spans(
-      derive_nullwipe_on_drop(lex_spanned("struct S<T, 'a> { a: &'a T }"), NoHost()));
+  const std::string text = str(to_text_with_spans(derive_nullwipe_on_drop(
+      arena(), kept(lex_spanned("struct S<T, 'a> { a: &'a T }")), NoHost())));
   EXPECT_EQ(text.substr(0, text.find(" {@")),
             "impl@0 <@3 '@6a@7 ,@0 T@4 ,@5 >@8 Drop@0 for@0 S@2 <@3 '@6a@7 ,@0 T@4 ,@5 >@8");
 }
 
 // `where` written by the derive when the item has none.
 TEST(ConformanceTest, CreatedWhereCarriesTheCallSite) {
-  const std::string text = to_text_with_spans(
-      derive_nullwipe(lex_spanned("#[nullwipe(bound = \"T: A\")] struct S { a: u8 }"), NoHost()));
+  const std::string text = str(to_text_with_spans(derive_nullwipe(
+      arena(), kept(lex_spanned("#[nullwipe(bound = \"T: A\")] struct S { a: u8 }")), NoHost())));
   // #@1 [@2 nullwipe@3 (@4 bound@5 =@6 "T: A"@7 )@8 ]@9 struct@10 S@11
   EXPECT_NE(text.find("for@0 S@11 where@0 T@7 :@7 A@7 {@0,0"), std::string::npos) << text;
 }
@@ -83,7 +84,8 @@ TEST(ConformanceTest, CreatedWhereCarriesTheCallSite) {
 // One run of eight tokens per message: the first seven at the start of the
 // error's range, the group and its literal at its end.
 TEST(ConformanceTest, CompileErrorTokens) {
-  const TokenStream out = derive_nullwipe(lex_spanned("struct S { a: u8 } extra more"), NoHost());
+  const TokenStream out =
+      derive_nullwipe(arena(), kept(lex_spanned("struct S { a: u8 } extra more")), NoHost());
   const auto& tokens = out.tokens();
   ASSERT_EQ(tokens.size(), 10u) << to_text(out);
   const SpanId start = tokens[0].span;
@@ -234,9 +236,10 @@ TEST(ConformanceTest, BoundReadingErrors) {
   };
   for (const auto& c : cases) {
     const std::string item = "#[nullwipe(bound = " + std::string(c.literal) + ")] struct S;";
-    EXPECT_EQ(failure_of([&] { expand_nullwipe(item); }),
-              "error parsing bounds: " + syntax::debug_render_lit_str(make_literal(c.literal)) +
-                  " (" + std::string(c.text) + ")")
+    EXPECT_EQ(
+        failure_of([&] { expand_nullwipe(item); }),
+        "error parsing bounds: " + str(syntax::debug_render_lit_str(make_literal(c.literal))) +
+            " (" + std::string(c.text) + ")")
         << item;
   }
 }
@@ -288,29 +291,31 @@ TokenStream item_with_bound_value(WriteValue value) {
 // A literal substituted by a macro (`$b:literal`, `$b:expr`) arrives in an
 // invisible group and is still a string literal.
 TEST(ConformanceTest, BoundLiteralInInvisibleGroups) {
-  const TokenStream once = derive_nullwipe(item_with_bound_value([](TokenStream& out) {
-                                             GroupWriter none(out, Delimiter::None, 7);
-                                             out.literal("\"T: A\"", 8);
-                                           }),
-                                           NoHost());
-  EXPECT_NE(to_text_with_spans(once).find("where@0 T@8 :@8 A@8 {@0,0"), std::string::npos)
+  const TokenStream once =
+      derive_nullwipe(arena(), kept(item_with_bound_value([](TokenStream& out) {
+                        GroupWriter none(out, Delimiter::None, 7);
+                        out.literal("\"T: A\"", 8);
+                      })),
+                      NoHost());
+  EXPECT_NE(str(to_text_with_spans(once)).find("where@0 T@8 :@8 A@8 {@0,0"), std::string::npos)
       << to_text_with_spans(once);
 
-  const TokenStream twice = derive_nullwipe(item_with_bound_value([](TokenStream& out) {
-                                              GroupWriter outer(out, Delimiter::None, 7);
-                                              GroupWriter inner(out, Delimiter::None, 7);
-                                              out.literal("r\"T: A\"", 8);
-                                            }),
-                                            NoHost());
-  EXPECT_NE(to_text(twice).find("where T : A {"), std::string::npos) << to_text(twice);
+  const TokenStream twice =
+      derive_nullwipe(arena(), kept(item_with_bound_value([](TokenStream& out) {
+                        GroupWriter outer(out, Delimiter::None, 7);
+                        GroupWriter inner(out, Delimiter::None, 7);
+                        out.literal("r\"T: A\"", 8);
+                      })),
+                      NoHost());
+  EXPECT_NE(str(to_text(twice)).find("where T : A {"), std::string::npos) << to_text(twice);
 
   // Anything but a lone literal inside stays refused.
   EXPECT_EQ(failure_of([] {
-              derive_nullwipe(item_with_bound_value([](TokenStream& out) {
+              derive_nullwipe(arena(), kept(item_with_bound_value([](TokenStream& out) {
                                 GroupWriter none(out, Delimiter::None, 7);
                                 GroupWriter parens(out, Delimiter::Parenthesis, 7);
                                 out.literal("\"T: A\"", 8);
-                              }),
+                              })),
                               NoHost());
             }),
             std::string(kForm));
@@ -339,7 +344,8 @@ TEST(ConformanceTest, MetaItemInInvisibleGroup) {
     return out;
   };
   // On the item: the drop flag.
-  EXPECT_NE(to_text(derive_nullwipe(item("drop", "struct S;"), NoHost())).find("impl Drop for S"),
+  EXPECT_NE(str(to_text(derive_nullwipe(arena(), kept(item("drop", "struct S;")), NoHost())))
+                .find("impl Drop for S"),
             std::string::npos);
   // On a field: skipped by both derives.
   TokenStream skipped;
@@ -349,10 +355,11 @@ TEST(ConformanceTest, MetaItemInInvisibleGroup) {
     GroupWriter brace(skipped, Delimiter::Brace, 3);
     skipped.append(item("skip", "a: u8, b: u8"));
   }
-  EXPECT_NE(to_text(derive_nullwipe(skipped, NoHost())).find("S { a , b } => { b . nullwipe ( ) }"),
+  EXPECT_NE(str(to_text(derive_nullwipe(arena(), skipped, NoHost())))
+                .find("S { a , b } => { b . nullwipe ( ) }"),
             std::string::npos)
-      << to_text(derive_nullwipe(skipped, NoHost()));
-  EXPECT_NE(to_text(derive_nullwipe_on_drop(skipped, NoHost()))
+      << to_text(derive_nullwipe(arena(), skipped, NoHost()));
+  EXPECT_NE(str(to_text(derive_nullwipe_on_drop(arena(), skipped, NoHost())))
                 .find("S { a , b } => { b . nullwipe_or_on_drop ( ) }"),
             std::string::npos);
 }

@@ -1,6 +1,11 @@
 // The match over `self`, its arms and bindings, and the reading of `skip`.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
@@ -11,7 +16,19 @@ constexpr std::string_view kAllow = "#[allow(unused_variables, unused_assignment
 std::string match_of(const syntax::DeriveInput& item) {
   TokenStream method;
   method.ident("nullwipe");
-  return to_text(derive::generate_fields(item, std::move(method)));
+  return str(to_text(derive::generate_fields(arena(), item, method)));
+}
+
+// The fields of a struct item.
+const syntax::List<syntax::Field>& struct_fields(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Struct) throw std::runtime_error("not a struct");
+  return item.data.fields.fields;
+}
+
+// The attribute's meta item, which must be a list.
+const syntax::Meta& meta_list_of(const syntax::Attribute& attr) {
+  if (attr.meta->kind != syntax::Meta::Kind::List) throw std::runtime_error("not a meta list");
+  return *attr.meta;
 }
 
 std::string arm(std::string_view text) { return std::string(kAllow) + " " + std::string(text); }
@@ -65,12 +82,12 @@ TEST(GenerateFieldsTest, Arms) {
 
 TEST(GenerateFieldsTest, BindingsKeepFieldSpansAndHeadsKeepNames) {
   // enum@1 E@2 {@3 A@4 {@5 a@6 :@7 u8@8 }@9 ,@10 B@11 (@12 u8@13 )@14 }@15
-  const std::string text =
-      to_text_with_spans(derive::generate_fields(parse_item("enum E { A { a: u8 }, B(u8) }"), [] {
+  const std::string text = str(to_text_with_spans(
+      derive::generate_fields(arena(), parse_item("enum E { A { a: u8 }, B(u8) }"), [] {
         TokenStream method;
         method.ident("nullwipe");
         return method;
-      }()));
+      }())));
   EXPECT_NE(text.find("E@2 :@0:@0 A@4 {@0,0 a@6 } =@0>@0 {@0,0 a@6 .@0 nullwipe@0 (@0,0 ) }"),
             std::string::npos)
       << text;
@@ -103,9 +120,10 @@ TEST(AttrSkipTest, Table) {
   };
   for (const SkipCase& c : cases) {
     const syntax::DeriveInput item = parse_item("struct S { " + std::string(c.attrs) + " a: u8 }");
-    const auto& attrs = std::get<syntax::DataStruct>(item.data).fields.fields.pairs[0].value.attrs;
+    const auto& attrs = struct_fields(item).front().value.attrs;
     std::optional<bool> skip;
-    const std::optional<std::string> failure = failure_of([&] { skip = derive::attr_skip(attrs); });
+    const std::optional<std::string> failure =
+        failure_of([&] { skip = derive::attr_skip(arena(), attrs); });
     EXPECT_EQ(skip, c.skip) << c.attrs;
     if (!c.skip) {
       EXPECT_EQ(failure, std::string(c.message)) << c.attrs;
@@ -119,18 +137,18 @@ TEST(AttrSkipTest, UnparsableListRendersTheListAlone) {
   for (std::string_view attrs : {"#[nullwipe(,)]", "#[nullwipe(skip)] #[nullwipe(skip skip)]",
                                  "#[nullwipe(skip,,)]", "#[nullwipe(x =)]"}) {
     const syntax::DeriveInput item = parse_item("struct S { " + std::string(attrs) + " a: u8 }");
-    const auto& attr_list =
-        std::get<syntax::DataStruct>(item.data).fields.fields.pairs[0].value.attrs;
-    const auto& list = std::get<syntax::MetaList>(attr_list.back().meta.meta);
+    const auto& attr_list = struct_fields(item).front().value.attrs;
+    const syntax::Meta& list = meta_list_of(attr_list.back().value);
     std::string error_text;
     try {
-      derive::parse_nullwipe_list(list);
+      derive::parse_nullwipe_list(arena(), list);
     } catch (const syntax::ParseError& error) {
-      error_text = error.text();
+      error_text = str(error.text());
     }
     ASSERT_FALSE(error_text.empty()) << attrs;
-    EXPECT_EQ(failure_of([&] { derive::attr_skip(attr_list); }),
-              "error parsing attribute: " + syntax::debug_render(list) + " (" + error_text + ")")
+    EXPECT_EQ(failure_of([&] { derive::attr_skip(arena(), attr_list); }),
+              "error parsing attribute: " + str(syntax::debug_render_meta_list(list)) + " (" +
+                  error_text + ")")
         << attrs;
   }
 }

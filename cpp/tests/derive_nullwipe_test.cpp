@@ -2,6 +2,10 @@
 // `Drop` implementation, spans of what the derive adds, and failure order.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
@@ -11,6 +15,12 @@ struct OutputCase {
   std::string_view item;
   std::string_view expected;
 };
+
+// The data of a union item.
+const syntax::Data& union_data(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Union) throw std::runtime_error("not a union");
+  return item.data;
+}
 
 constexpr std::string_view kArmS =
     "match self { #[allow(unused_variables, unused_assignments)] S { a } => { a.nullwipe() } _ => "
@@ -76,17 +86,19 @@ TEST(NullwipeTest, Output) {
 TEST(NullwipeTest, SpansOfAddedWhereClause) {
   // struct@1 S@2 <@3 T@4 ,@5 U@6 >@7: the inferred predicates name the
   // declarations; `where`, the joining comma and `Nullwipe` are the derive's.
-  std::string text =
-      to_text_with_spans(derive_nullwipe(lex_spanned("struct S<T, U> { u: U, t: T }"), NoHost()));
+  std::string text = str(to_text_with_spans(
+      derive_nullwipe(arena(), kept(lex_spanned("struct S<T, U> { u: U, t: T }")), NoHost())));
   EXPECT_EQ(text.substr(0, text.find('{')),
             "impl@0 <@3 T@4 ,@5 U@6 >@7 :@0:@0 nullwipe@0 :@0:@0 Nullwipe@0 for@0 S@2 <@3 T@4 ,@5 "
             "U@6 >@7 where@0 U@6 :@0 Nullwipe@0 ,@0 T@4 :@0 Nullwipe@0 ");
 
   // #@1 [@2 nullwipe@3 (@4 bound@5 =@6 "..."@7: the list's tokens carry the
   // literal's span, its own commas are dropped, the joining one is new.
-  text = to_text_with_spans(derive_nullwipe(
-      lex_spanned("#[nullwipe(bound = \"T: Fn(u8), U: A,\")] struct S<T, U> where T: B { a: u8 }"),
-      NoHost()));
+  text = str(to_text_with_spans(derive_nullwipe(
+      arena(),
+      kept(lex_spanned(
+          "#[nullwipe(bound = \"T: Fn(u8), U: A,\")] struct S<T, U> where T: B { a: u8 }")),
+      NoHost())));
   const std::size_t where = text.find("where@");
   ASSERT_NE(where, std::string::npos) << text;
   // The item's own `where` and predicate keep their spans.
@@ -109,12 +121,12 @@ TEST(NullwipeTest, Failures) {
        "The #[nullwipe(drop)] attribute is not allowed on enum fields. Use it on the containing "
        "enum instead."},
       {"#[nullwipe(bound = \"T\")] #[nullwipe(oops)] struct S;",
-       "error parsing bounds: " + syntax::debug_render_lit_str(make_literal("\"T\"")) + " (" +
+       "error parsing bounds: " + str(syntax::debug_render_lit_str(make_literal("\"T\""))) + " (" +
            [] {
              try {
-               derive::parse_bounds_literal(make_literal("\"T\""), NoHost());
+               derive::parse_bounds_literal(arena(), make_literal("\"T\""), NoHost());
              } catch (const syntax::ParseError& e) {
-               return e.text();
+               return str(e.text());
              }
              return std::string();
            }() +
@@ -129,12 +141,12 @@ TEST(NullwipeTest, UnionIsRefusedByTheWalk) {
   const std::string_view item = "union U { a: u8 }";
   EXPECT_EQ(failure_of([&] { expand_nullwipe(item); }),
             "Unsupported untagged union " +
-                syntax::debug_render(std::get<syntax::DataUnion>(parse_item(item).data)));
+                str(syntax::debug_render_union(union_data(parse_item(item)))));
 }
 
 TEST(NullwipeTest, ParseErrorReadsNoAttribute) {
-  const std::string text =
-      to_text(derive_nullwipe(lex_spanned("#[nullwipe(oops)] struct S { a: u8 } extra"), NoHost()));
+  const std::string text = str(to_text(derive_nullwipe(
+      arena(), kept(lex_spanned("#[nullwipe(oops)] struct S { a: u8 } extra")), NoHost())));
   EXPECT_EQ(text.rfind(":: core :: compile_error !", 0), 0u) << text;
 }
 

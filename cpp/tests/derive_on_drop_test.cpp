@@ -2,10 +2,20 @@
 // ignores, and its failures.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "derive_test_support.hpp"
 
 namespace nw::derive_test {
 namespace {
+
+// The data of a union item.
+const syntax::Data& union_data(const syntax::DeriveInput& item) {
+  if (item.data.kind != syntax::Data::Kind::Union) throw std::runtime_error("not a union");
+  return item.data;
+}
 
 constexpr std::string_view kUses =
     "use ::nullwipe::__internal::AssertNullwipe; use ::nullwipe::__internal::AssertNullwipeOnDrop;";
@@ -73,8 +83,9 @@ TEST(NullwipeOnDropTest, Output) {
 
 TEST(NullwipeOnDropTest, HeaderSpansAreTheItemsOwn) {
   // Tokens: struct@1 S@2 <@3 T@4 >@5 {@6 a@7 :@8 T@9 }@10
-  const TokenStream out = derive_nullwipe_on_drop(lex_spanned("struct S<T> { a: T }"), NoHost());
-  const std::string text = to_text_with_spans(out);
+  const TokenStream out =
+      derive_nullwipe_on_drop(arena(), kept(lex_spanned("struct S<T> { a: T }")), NoHost());
+  const std::string text = str(to_text_with_spans(out));
   EXPECT_EQ(text.substr(0, text.find('{')), "impl@0 <@3 T@4 >@5 Drop@0 for@0 S@2 <@3 T@4 >@5 ");
   EXPECT_NE(text.find("#@0 [@0,0 doc@0 (@0,0 hidden@0 ) ] impl@0 <@3 T@4 >@5 :@0:@0 nullwipe@0 "
                       ":@0:@0 NullwipeOnDrop@0 for@0 S@2 <@3 T@4 >@5 {@0,0 }"),
@@ -108,15 +119,15 @@ TEST(NullwipeOnDropTest, UnionRendersItsDataPart) {
   const syntax::DeriveInput parsed = parse_item(item);
   EXPECT_EQ(failure_of([&] { expand_on_drop(item); }),
             "Cannot generate fields for untagged union " +
-                syntax::debug_render(std::get<syntax::DataUnion>(parsed.data)));
+                str(syntax::debug_render_union(union_data(parsed))));
 }
 
 TEST(NullwipeOnDropTest, ParseErrorBecomesCompileErrorTokens) {
   // #@1 [@2 nullwipe@3 (@4 skip@5 skip@6 )@7 ]@8 struct@9 S@10 {@11 a@12 :@13 u8@14 }@15
   // extra@16: the leftover token is the fault, and the malformed attribute
   // is never read.
-  const std::string text = to_text_with_spans(derive_nullwipe_on_drop(
-      lex_spanned("#[nullwipe(skip skip)] struct S { a: u8 } extra"), NoHost()));
+  const std::string text = str(to_text_with_spans(derive_nullwipe_on_drop(
+      arena(), kept(lex_spanned("#[nullwipe(skip skip)] struct S { a: u8 } extra")), NoHost())));
   const std::string head = ":@16:@16 core@16 :@16:@16 compile_error@16 !@16 {@16,16 \"";
   const std::string tail = "\"@16 }";
   ASSERT_GT(text.size(), head.size() + tail.size()) << text;

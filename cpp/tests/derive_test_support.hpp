@@ -15,16 +15,28 @@
 #include "nullwipe/derive.hpp"
 #include "nullwipe/lex.hpp"
 #include "nullwipe/syntax.hpp"
+#include "test_support.hpp"
 
 namespace nw::derive_test {
+
+using nw::testing::arena;
+using nw::testing::str;
+
+// Keeps `ts` alive until the test program exits, so that trees parsed from
+// it may be kept as long as a test likes.
+inline const TokenStream& kept(TokenStream ts) {
+  static std::vector<std::unique_ptr<TokenStream>> streams;
+  streams.push_back(std::make_unique<TokenStream>(std::move(ts)));
+  return *streams.back();
+}
 
 // Lexes Rust text and numbers the spans as the bridge does: token i gets
 // span i + 1 (0 stays the call site), a group's close delimiter the span of
 // its own position.
 inline TokenStream lex_spanned(std::string_view text) {
-  LexResult lexed = lex(text);
+  LexResult lexed = nw::testing::lex(text);
   EXPECT_TRUE(lexed.ok()) << text;
-  std::vector<Token> tokens = lexed.tokens.release();
+  Vec<Token> tokens = lexed.tokens.release();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& token = tokens[i];
     token.span = static_cast<SpanId>(i + 1);
@@ -39,13 +51,15 @@ inline TokenStream lex_spanned(std::string_view text) {
 
 // Expected code, in the form to_text gives the tokens that rustc would lex.
 inline std::string canon(std::string_view text) {
-  LexResult lexed = lex(text);
+  LexResult lexed = nw::testing::lex(text);
   EXPECT_TRUE(lexed.ok()) << text;
-  return to_text(lexed.tokens);
+  return str(to_text(lexed.tokens));
 }
 
+// The item parsed from `text` (spanned as lex_spanned does), its tokens kept
+// for the life of the test program.
 inline syntax::DeriveInput parse_item(std::string_view text) {
-  return syntax::parse_derive_input(std::make_shared<const TokenStream>(lex_spanned(text)));
+  return syntax::parse_derive_input(arena(), kept(lex_spanned(text)));
 }
 
 // The message of the DeriveFailure that `run` throws, or nullopt.
@@ -60,18 +74,21 @@ std::optional<std::string> failure_of(Run&& run) {
 }
 
 inline std::string expand_nullwipe(std::string_view item, const Host& host = NoHost()) {
-  return to_text(derive_nullwipe(lex_spanned(item), host));
+  return str(to_text(derive_nullwipe(arena(), lex_spanned(item), host)));
 }
 
 inline std::string expand_on_drop(std::string_view item) {
-  return to_text(derive_nullwipe_on_drop(lex_spanned(item), NoHost()));
+  return str(to_text(derive_nullwipe_on_drop(arena(), lex_spanned(item), NoHost())));
 }
 
 // A host whose lexer refuses every text.
 class RejectingHost final : public Host {
  public:
   explicit RejectingHost(std::string message) : message_(std::move(message)) {}
-  std::optional<std::string> check_lex(std::string_view) const override { return message_; }
+  bool check_lex(Str, Text& message) const override {
+    message = Str(message_);
+    return false;
+  }
 
  private:
   std::string message_;

@@ -8,33 +8,37 @@
 
 #include "nullwipe/expr.hpp"
 #include "nullwipe/lex.hpp"
+#include "test_support.hpp"
 
 namespace nw::syntax {
 namespace {
 
+using nw::testing::arena;
+using nw::testing::str;
+
 // Lexes `text`, giving token i the span i + 1 so errors can be placed.
 std::shared_ptr<const TokenStream> tokens_of(std::string_view text) {
-  LexResult lexed = lex(text);
+  LexResult lexed = nw::testing::lex(text);
   EXPECT_TRUE(lexed.ok()) << text;
-  std::vector<Token> tokens = lexed.tokens.release();
+  Vec<Token> tokens = lexed.tokens.release();
   for (std::size_t i = 0; i < tokens.size(); ++i) tokens[i].span = static_cast<SpanId>(i + 1);
   return std::make_shared<const TokenStream>(TokenStream::from_tokens(std::move(tokens)));
 }
 
 struct Parsed {
   std::shared_ptr<const TokenStream> tokens;
-  Ptr<Expr> expr;
+  const Expr* expr = nullptr;
 };
 
 Parsed parse_whole(std::string_view text) {
   Parsed out{tokens_of(text), nullptr};
-  ParseState state;
+  ParseState state(arena());
   ParseStream input(out.tokens->range(), state);
   out.expr = parse_expr(input);
   input.expect_end();
-  if (state.unread_in_group) {
-    throw ParseError(state.unread_in_group->text, state.unread_in_group->start,
-                     state.unread_in_group->end);
+  if (state.has_unread_in_group) {
+    throw ParseError(state.unread_in_group.text, state.unread_in_group.start,
+                     state.unread_in_group.end);
   }
   return out;
 }
@@ -42,7 +46,7 @@ Parsed parse_whole(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Every form parses as one expression and prints back as its tokens.
 
-class ExprRoundTrip : public testing::TestWithParam<const char*> {};
+class ExprRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExprRoundTrip, ParsesWholeAndPrintsBack) {
   Parsed parsed;
@@ -59,7 +63,7 @@ TEST_P(ExprRoundTrip, ParsesWholeAndPrintsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ExprRoundTrip,
-    testing::Values(
+    ::testing::Values(
         // literals, paths, operators
         "1", "-1", "\"s\"", "b'a'", "true", "x", "::a::b", "a::<u8>::c", "<T as Tr>::LEN",
         "<Vec<u8>>::new", "Self::X", "crate::a", "!a", "*p", "&a", "&mut a", "&&a", "&raw const a",
@@ -111,7 +115,7 @@ struct Shape {
   const char* structure;
 };
 
-class ExprPrecedence : public testing::TestWithParam<Shape> {};
+class ExprPrecedence : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ExprPrecedence, GroupsAsRustDoes) {
   Parsed parsed = parse_whole(GetParam().text);
@@ -120,19 +124,20 @@ TEST_P(ExprPrecedence, GroupsAsRustDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, ExprPrecedence,
-    testing::Values(Shape{"a + b * (c as u8) << 2 == d && e || f..g",
-                          "(.. (|| (&& (== (<< (+ a (* b (Paren (as c u8)))) 2) d) e) f) g)"},
-                    Shape{"a + b * c as u8 == d", "(== (+ a (* b (as c u8))) d)"},
-                    Shape{"a - b - c", "(- (- a b) c)"}, Shape{"a = b += c", "(= a (+= b c))"},
-                    Shape{"-a.b()?", "(- (? (.b a)))"}, Shape{"-x as u8", "(as (- x) u8)"},
-                    Shape{"&a[0] as *const u8", "(as (& (Index a 0)) * const u8)"},
-                    Shape{"a | b ^ c & d", "(| a (^ b (& c d)))"},
-                    Shape{"x = a..b", "(= x (.. a b))"}, Shape{"..a + b", "(.. (+ a b))"},
-                    Shape{"a..b || c", "(.. a (|| b c))"}, Shape{"a || b && c", "(|| a (&& b c))"},
-                    Shape{"|x| x + 1", "(Closure x (+ x 1))"}, Shape{"x.0.1", "(.1 (.0 x))"},
-                    Shape{"!a == b", "(== (! a) b)"}, Shape{"*a.b", "(* (.b a))"},
-                    Shape{"a.b::<T>(c)", "(.b a T c)"}, Shape{"return a + b", "(Return (+ a b))"},
-                    Shape{"f(a)(b)", "(Call (Call f a) b)"}));
+    ::testing::Values(Shape{"a + b * (c as u8) << 2 == d && e || f..g",
+                            "(.. (|| (&& (== (<< (+ a (* b (Paren (as c u8)))) 2) d) e) f) g)"},
+                      Shape{"a + b * c as u8 == d", "(== (+ a (* b (as c u8))) d)"},
+                      Shape{"a - b - c", "(- (- a b) c)"}, Shape{"a = b += c", "(= a (+= b c))"},
+                      Shape{"-a.b()?", "(- (? (.b a)))"}, Shape{"-x as u8", "(as (- x) u8)"},
+                      Shape{"&a[0] as *const u8", "(as (& (Index a 0)) * const u8)"},
+                      Shape{"a | b ^ c & d", "(| a (^ b (& c d)))"},
+                      Shape{"x = a..b", "(= x (.. a b))"}, Shape{"..a + b", "(.. (+ a b))"},
+                      Shape{"a..b || c", "(.. a (|| b c))"},
+                      Shape{"a || b && c", "(|| a (&& b c))"},
+                      Shape{"|x| x + 1", "(Closure x (+ x 1))"}, Shape{"x.0.1", "(.1 (.0 x))"},
+                      Shape{"!a == b", "(== (! a) b)"}, Shape{"*a.b", "(* (.b a))"},
+                      Shape{"a.b::<T>(c)", "(.b a T c)"}, Shape{"return a + b", "(Return (+ a b))"},
+                      Shape{"f(a)(b)", "(Call (Call f a) b)"}));
 
 // ---------------------------------------------------------------------------
 // Malformed expressions fail at the token that is wrong.
@@ -142,7 +147,7 @@ struct Malformed {
   SpanId at;  // 1-based index of the faulty token; 0 for the end of input
 };
 
-class ExprErrors : public testing::TestWithParam<Malformed> {};
+class ExprErrors : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(ExprErrors, FailAtTheFaultyToken) {
   try {
@@ -156,13 +161,14 @@ TEST_P(ExprErrors, FailAtTheFaultyToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ExprErrors,
-    testing::Values(Malformed{"a +", 0}, Malformed{"a == b == c", 5}, Malformed{"a..b..c", 5},
-                    Malformed{"if S { x } { }", 6}, Malformed{"a b", 2}, Malformed{"x.0u8", 3},
-                    Malformed{"let x = 1", 1}, Malformed{"f(a b)", 4}, Malformed{"|x| -> u8 x", 7},
-                    Malformed{"{ a b }", 3}, Malformed{"match x { 1 => a 2 => b }", 8},
-                    // As with rustc, `<` after a cast's type opens generic arguments.
-                    Malformed{"c as u8 << 2", 6}, Malformed{"a as u8 < b", 0}, Malformed{"x as", 0},
-                    Malformed{"x.", 0}, Malformed{"fn", 1}));
+    ::testing::Values(Malformed{"a +", 0}, Malformed{"a == b == c", 5}, Malformed{"a..b..c", 5},
+                      Malformed{"if S { x } { }", 6}, Malformed{"a b", 2}, Malformed{"x.0u8", 3},
+                      Malformed{"let x = 1", 1}, Malformed{"f(a b)", 4},
+                      Malformed{"|x| -> u8 x", 7}, Malformed{"{ a b }", 3},
+                      Malformed{"match x { 1 => a 2 => b }", 8},
+                      // As with rustc, `<` after a cast's type opens generic arguments.
+                      Malformed{"c as u8 << 2", 6}, Malformed{"a as u8 < b", 0},
+                      Malformed{"x as", 0}, Malformed{"x.", 0}, Malformed{"fn", 1}));
 
 TEST(ExprNesting, DeepNestingIsAParseErrorNotACrash) {
   // Flat token runs, so only the parser nests.
@@ -194,13 +200,13 @@ TEST(ExprDebug, LiteralsRenderAsTheirKind) {
 TEST(ConstArgument, TakesLiteralsBlocksAndPathsOnly) {
   for (const char* text : {"3", "-3", "{ N + 1 }", "N", "a::B"}) {
     auto tokens = tokens_of(text);
-    ParseState state;
+    ParseState state(arena());
     ParseStream input(tokens->range(), state);
     parse_const_argument(input);
     EXPECT_TRUE(input.at_end()) << text;
   }
   auto tokens = tokens_of("N + 1");
-  ParseState state;
+  ParseState state(arena());
   ParseStream input(tokens->range(), state);
   parse_const_argument(input);
   EXPECT_TRUE(input.peek_punct('+'));
@@ -215,10 +221,10 @@ class PathRecorder : public Visitor {
   // Segments joined by `::`, `<..>` marking a segment with arguments.
   void visit_path(const Path& path) override {
     std::string text;
-    for (const auto& pair : path.segments.pairs) {
+    for (const auto& item : path.segments) {
       if (!text.empty()) text += "::";
-      text += pair.value.ident->ident_text();
-      if (!std::holds_alternative<std::monostate>(pair.value.arguments)) text += "<..>";
+      text += str(item.value.ident->ident_text());
+      if (item.value.has_arguments()) text += "<..>";
     }
     paths.push_back(text);
   }
@@ -235,19 +241,19 @@ struct Walk {
   const char* paths;
 };
 
-class ExprLengthWalk : public testing::TestWithParam<Walk> {};
+class ExprLengthWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(ExprLengthWalk, HandsOverEveryPathInSourceOrder) {
   auto tokens = tokens_of(GetParam().type);  // the tree points into them
-  Type ty = parse_type_from(tokens);
+  const Type* ty = parse_type_from(arena(), *tokens);
   PathRecorder recorder;
-  recorder.visit_type(ty);
+  recorder.visit_type(*ty);
   EXPECT_EQ(joined(recorder.paths), GetParam().paths) << GetParam().type;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, ExprLengthWalk,
-    testing::Values(
+    ::testing::Values(
         Walk{"[u8; <T as Tr>::LEN]", "u8 | T | Tr::LEN"},
         Walk{"[u8; size_of::<T>()]", "u8 | size_of<..>"}, Walk{"[T; N]", "T | N"},
         Walk{"[u8; { let x: T = A; x }]", "u8 | T | A | x"},

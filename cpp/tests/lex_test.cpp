@@ -5,6 +5,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
+
+#include "test_support.hpp"
 
 namespace nw {
 namespace {
@@ -12,9 +15,9 @@ namespace {
 // Text of the tokens: a joint punctuation character is printed directly
 // against the next token, so the expected texts show rustc's spacing.
 std::string lexed(std::string_view text) {
-  LexResult r = lex(text);
-  if (!r.ok()) return "error: " + r.error->message;
-  return to_text(r.tokens);
+  LexResult r = testing::lex(text);
+  if (!r.ok()) return "error: " + testing::str(r.error.message);
+  return testing::str(to_text(r.tokens));
 }
 
 struct LexCase {
@@ -125,8 +128,8 @@ TEST(Lex, LiteralsKeepTheirText) {
       "9999999999999999999999999999999999999999",
   };
   for (std::string_view text : literals) {
-    LexResult r = lex(text);
-    ASSERT_TRUE(r.ok()) << text << ": " << r.error->message;
+    LexResult r = testing::lex(text);
+    ASSERT_TRUE(r.ok()) << text << ": " << r.error.message;
     ASSERT_EQ(r.tokens.size(), 1u) << text;
     EXPECT_EQ(r.tokens.tokens()[0].kind, TokenKind::Literal) << text;
     EXPECT_EQ(r.tokens.tokens()[0].text, text);
@@ -154,14 +157,14 @@ TEST(Lex, DocCommentsBecomeDocAttributes) {
 }
 
 TEST(Lex, CrLfReadsAsLf) {
-  LexResult r = lex("\"a\r\nb\" r\"c\r\nd\"");
+  LexResult r = testing::lex("\"a\r\nb\" r\"c\r\nd\"");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.tokens.tokens()[0].text, "\"a\nb\"");
   EXPECT_EQ(r.tokens.tokens()[1].text, "r\"c\nd\"");
 }
 
 TEST(Lex, GroupsAndSpans) {
-  LexResult r = lex("f(a, [b]) {}", 9);
+  LexResult r = testing::lex("f(a, [b]) {}", 9);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(to_text_with_spans(r.tokens), "f@9 (@9,9 a@9 ,@9 [@9,9 b@9 ] ) {@9,9 }");
   const auto& t = r.tokens.tokens();
@@ -273,21 +276,21 @@ TEST(Lex, Errors) {
       {"a\r\n\r\n)", "unexpected closing delimiter: `)`", 5},
   };
   for (const ErrorCase& c : cases) {
-    LexResult r = lex(c.text);
+    LexResult r = testing::lex(c.text);
     ASSERT_FALSE(r.ok()) << c.text;
-    EXPECT_EQ(r.error->message, c.message) << c.text;
-    EXPECT_EQ(r.error->offset, c.offset) << c.text;
+    EXPECT_EQ(r.error.message, c.message) << c.text;
+    EXPECT_EQ(r.error.offset, c.offset) << c.text;
     EXPECT_TRUE(r.tokens.empty()) << c.text;
   }
 }
 
 TEST(Lex, RawStringHashLimit) {
   const std::string hashes255(255, '#');
-  EXPECT_TRUE(lex("r" + hashes255 + "\"x\"" + hashes255).ok());
+  EXPECT_TRUE(testing::lex("r" + hashes255 + "\"x\"" + hashes255).ok());
   const std::string hashes256(256, '#');
-  LexResult r = lex("r" + hashes256 + "\"x\"" + hashes256);
+  LexResult r = testing::lex("r" + hashes256 + "\"x\"" + hashes256);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error->message,
+  EXPECT_EQ(r.error.message,
             "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, but "
             "found 256");
 }
@@ -298,11 +301,11 @@ void* lex_deep(void* arg) {
   auto* ok = static_cast<bool*>(arg);
   constexpr std::size_t kDepth = 100'000;
   const std::string balanced = std::string(kDepth, '(') + std::string(kDepth, ')');
-  LexResult r = lex(balanced);
+  LexResult r = testing::lex(balanced);
   const std::string unclosed = std::string(kDepth, '[') + std::string(kDepth - 1, ']');
-  LexResult u = lex(unclosed);
+  LexResult u = testing::lex(unclosed);
   *ok = r.ok() && r.tokens.size() == 2 * kDepth && r.tokens.tokens()[0].group_len == 2 * kDepth &&
-        r.tokens.tokens()[kDepth - 1].group_len == 2 && !u.ok() && u.error->offset == 0;
+        r.tokens.tokens()[kDepth - 1].group_len == 2 && !u.ok() && u.error.offset == 0;
   return nullptr;
 }
 
@@ -354,15 +357,16 @@ TEST(Lex, ArbitraryTextGivesTokensOrAnError) {
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
-    LexResult r = lex(text);
+    LexResult r = testing::lex(text);
     if (!r.ok()) {
-      EXPECT_LE(r.error->offset, text.size()) << text;
+      EXPECT_LE(r.error.offset, text.size()) << text;
       continue;
     }
     ASSERT_TRUE(groups_consistent(r.tokens)) << text;
     for (const Token& t : r.tokens.tokens()) {
       if (t.kind == TokenKind::Literal) {
-        EXPECT_TRUE(parse_literal(t.text).has_value()) << t.text;
+        LiteralInfo info;
+        EXPECT_TRUE(parse_literal(t.text, info)) << t.text;
       }
     }
   }
@@ -407,12 +411,12 @@ TEST(ParseLiteral, Decodes) {
       {"false", K::Bool, false, "false", ""},
   };
   for (const LiteralCase& c : cases) {
-    std::optional<LiteralInfo> info = parse_literal(c.text);
-    ASSERT_TRUE(info.has_value()) << c.text;
-    EXPECT_EQ(info->kind, c.kind) << c.text;
-    EXPECT_EQ(info->raw, c.raw) << c.text;
-    EXPECT_EQ(info->value, c.value) << c.text;
-    EXPECT_EQ(info->suffix, c.suffix) << c.text;
+    LiteralInfo info;
+    ASSERT_TRUE(parse_literal(c.text, info)) << c.text;
+    EXPECT_EQ(info.kind, c.kind) << c.text;
+    EXPECT_EQ(info.raw, c.raw) << c.text;
+    EXPECT_EQ(info.value, c.value) << c.text;
+    EXPECT_EQ(info.suffix, c.suffix) << c.text;
   }
 }
 
@@ -421,7 +425,10 @@ TEST(ParseLiteral, RefusesMalformedText) {
       "",    "abc", "1 2", " 1", "\"abc",   R"("\q")",     "'ab'", R"("a"_)", "-\"x\"",
       "- 1", "-",   "0x",  "1e", "r#\"x\"", "\"a\" \"b\"", "'a",   "\xff",    "/// doc",
   };
-  for (std::string_view text : texts) EXPECT_FALSE(parse_literal(text).has_value()) << text;
+  for (std::string_view text : texts) {
+    LiteralInfo info;
+    EXPECT_FALSE(parse_literal(text, info)) << text;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 namespace nw {
 namespace {
 
+std::string text_of(Str s) { return std::string(s.data(), s.size()); }
+
 std::string repeat(std::string_view s, std::size_t n) {
   std::string out;
   out.reserve(s.size() * n);
@@ -37,9 +39,10 @@ std::string nested(std::string_view open, std::string_view inner, std::string_vi
 int host_lex(void*, const std::uint8_t* text, std::size_t len, const std::uint8_t** message,
              std::size_t* message_len) {
   static thread_local std::string kept;
-  LexResult r = lex({reinterpret_cast<const char*>(text), len});
+  Arena arena;
+  LexResult r = lex(arena, Str(reinterpret_cast<const char*>(text), len));
   if (r.ok()) return 0;
-  kept = r.error->message;
+  kept = text_of(r.error.message.view());
   *message = reinterpret_cast<const std::uint8_t*>(kept.data());
   *message_len = kept.size();
   return 1;
@@ -54,12 +57,14 @@ struct Expansion {
 // Runs a derive as the bridge does: the item's text lexed, its spans
 // numbered, encoded, expanded through nw_expand.
 Expansion expand(std::string_view text, nw_derive derive) {
-  LexResult lexed = lex(text);
-  if (!lexed.ok()) return {NW_FAILURE, "lex: " + lexed.error->message};
-  std::vector<Token> tokens = lexed.tokens.release();
+  // The tokens' texts live in `arena` until they are encoded.
+  Arena arena;
+  LexResult lexed = lex(arena, text);
+  if (!lexed.ok()) return {NW_FAILURE, "lex: " + text_of(lexed.error.message.view())};
+  Vec<Token> tokens = lexed.tokens.release();
   SpanId next = 1;
   for (Token& t : tokens) t.span = t.span_open = t.span_close = next++;
-  const std::vector<std::uint8_t> bytes = wire::encode(TokenStream::from_tokens(std::move(tokens)));
+  const Vec<std::uint8_t> bytes = wire::encode(TokenStream::from_tokens(std::move(tokens)));
   const nw_reply reply = nw_expand(derive, bytes.data(), bytes.size(), nw_host{nullptr, &host_lex});
   Expansion out;
   out.status = static_cast<nw_status>(reply.status);
@@ -125,13 +130,16 @@ void parse_deep_cases(std::size_t levels, std::vector<std::string>& faults) {
   const StackGuard guard;
   const StackGuardScope scope(guard);
   for (const DeepCase& c : deep_cases(levels)) {
-    LexResult lexed = lex(c.text);
+    // The tokens and the tree live as long as this case.
+    Arena arena;
+    LexResult lexed = lex(arena, c.text);
     if (!lexed.ok()) {
-      faults.push_back(std::string(c.name) + ": does not lex: " + lexed.error->message);
+      faults.push_back(std::string(c.name) +
+                       ": does not lex: " + text_of(lexed.error.message.view()));
       continue;
     }
     try {
-      syntax::parse_derive_input(std::make_shared<const TokenStream>(std::move(lexed.tokens)));
+      syntax::parse_derive_input(arena, lexed.tokens);
       if (c.parser_descends) faults.push_back(std::string(c.name) + ": parsed");
     } catch (const syntax::ParseError&) {
       // expected

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "nullwipe/lex.hpp"
+#include "test_support.hpp"
 
 namespace nw {
 namespace {
 
+using testing::arena;
+
 TokenStream tokens(std::string_view text, SpanId span) {
-  LexResult r = lex(text, span);
+  LexResult r = testing::lex(text, span);
   EXPECT_TRUE(r.ok()) << text;
   return std::move(r.tokens);
 }
@@ -19,7 +20,7 @@ TEST(Quote, TemplateTokensCarryTheCallSiteAndValuesKeepTheirSpans) {
   TokenStream name = tokens("Wipe", 3);
   TokenStream generics = tokens("<T>", 4);
   TokenStream out;
-  quote(out, "impl #generics ::nullwipe::Nullwipe for #name { fn f(&mut self) {} }",
+  quote(arena(), out, "impl #generics ::nullwipe::Nullwipe for #name { fn f(&mut self) {} }",
         {{"generics", generics}, {"name", name}});
   EXPECT_EQ(to_text_with_spans(out),
             "impl@0 <@4 T@4 >@4 :@0:@0 nullwipe@0 :@0:@0 Nullwipe@0 for@0 Wipe@3 {@0,0 fn@0 f@0 "
@@ -27,10 +28,10 @@ TEST(Quote, TemplateTokensCarryTheCallSiteAndValuesKeepTheirSpans) {
 }
 
 TEST(Quote, InterpolationKeepsOriginsOfInputTokens) {
-  std::vector<Token> input = tokens("field", 5).release();
+  Vec<Token> input = tokens("field", 5).release();
   input[0].origin = 17;
   TokenStream out;
-  quote(out, "self.#f", {{"f", input[0]}});
+  quote(arena(), out, "self.#f", {{"f", input[0]}});
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out.tokens()[2].origin, 17u);
   EXPECT_EQ(out.tokens()[0].origin, kNoOrigin);
@@ -44,9 +45,9 @@ struct ExpansionCase {
 TEST(Quote, Expansions) {
   TokenStream a = tokens("a", 1), b = tokens("b", 1), c = tokens("c", 1);
   TokenStream ty = tokens("::core::X", 1), one = tokens("1", 1), two = tokens("2", 1);
-  std::vector<TokenRange> fields = {a.range(), b.range(), c.range()};
-  std::vector<TokenRange> values = {one.range(), two.range(), one.range()};
-  std::vector<TokenRange> none;
+  Vec<TokenRange> fields = {a.range(), b.range(), c.range()};
+  Vec<TokenRange> values = {one.range(), two.range(), one.range()};
+  Vec<TokenRange> none;
   const ExpansionCase cases[] = {
       {"#(#fields),*", "a , b , c"},
       {"#(#fields);*", "a ; b ; c"},
@@ -64,7 +65,8 @@ TEST(Quote, Expansions) {
   };
   for (const ExpansionCase& c : cases) {
     TokenStream out;
-    quote(out, c.templ, {{"fields", fields}, {"values", values}, {"ty", ty}, {"none", none}});
+    quote(arena(), out, c.templ,
+          {{"fields", fields}, {"values", values}, {"ty", ty}, {"none", none}});
     EXPECT_EQ(to_text(out), c.expected) << c.templ;
   }
 }
@@ -74,9 +76,9 @@ TEST(Quote, Expansions) {
 TEST(Quote, PunctuationBeforeAnInterpolationStandsAlone) {
   TokenStream ty = tokens("::core::X", 1);
   TokenStream items = tokens("a", 1);
-  std::vector<TokenRange> seq = {items.range()};
+  Vec<TokenRange> seq = {items.range()};
   TokenStream out;
-  quote(out, "x:#ty &#(#seq)* &##", {{"ty", ty}, {"seq", seq}});
+  quote(arena(), out, "x:#ty &#(#seq)* &##", {{"ty", ty}, {"seq", seq}});
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out.tokens()[1].spacing, Spacing::Alone);
   EXPECT_EQ(to_text(out), "x : :: core :: X & a &#");
@@ -84,9 +86,9 @@ TEST(Quote, PunctuationBeforeAnInterpolationStandsAlone) {
 
 TEST(Quote, SeparatorStandsAlone) {
   TokenStream a = tokens("a", 1);
-  std::vector<TokenRange> seq = {a.range(), a.range()};
+  Vec<TokenRange> seq = {a.range(), a.range()};
   TokenStream out;
-  quote(out, "#(#seq),*", {{"seq", seq}});
+  quote(arena(), out, "#(#seq),*", {{"seq", seq}});
   ASSERT_EQ(out.size(), 3u);
   EXPECT_TRUE(out.tokens()[1].is_punct(','));
   EXPECT_EQ(out.tokens()[1].spacing, Spacing::Alone);
@@ -94,9 +96,9 @@ TEST(Quote, SeparatorStandsAlone) {
 
 TEST(Quote, GroupsInsideRepetitionsAreBalanced) {
   TokenStream a = tokens("a", 1), b = tokens("(b)", 1);
-  std::vector<TokenRange> seq = {a.range(), b.range()};
+  Vec<TokenRange> seq = {a.range(), b.range()};
   TokenStream out;
-  quote(out, "{ #( f(#seq) ),* }", {{"seq", seq}});
+  quote(arena(), out, "{ #( f(#seq) ),* }", {{"seq", seq}});
   EXPECT_EQ(to_text(out), "{ f ( a ) , f ( ( b ) ) }");
   const Token* open = &out.tokens()[0];
   EXPECT_EQ(open->group_len, out.size());
@@ -105,8 +107,8 @@ TEST(Quote, GroupsInsideRepetitionsAreBalanced) {
 
 TEST(Quote, ProgrammingErrorsThrow) {
   TokenStream a = tokens("a", 1);
-  std::vector<TokenRange> two = {a.range(), a.range()};
-  std::vector<TokenRange> three = {a.range(), a.range(), a.range()};
+  Vec<TokenRange> two = {a.range(), a.range()};
+  Vec<TokenRange> three = {a.range(), a.range(), a.range()};
   const std::string_view bad[] = {
       "#missing",         // unbound
       "#two",             // sequence outside a repetition
@@ -117,7 +119,8 @@ TEST(Quote, ProgrammingErrorsThrow) {
   };
   for (std::string_view templ : bad) {
     TokenStream out;
-    EXPECT_THROW(quote(out, templ, {{"a", a}, {"two", two}, {"three", three}}), std::logic_error)
+    EXPECT_THROW(quote(arena(), out, templ, {{"a", a}, {"two", two}, {"three", three}}),
+                 InternalError)
         << templ;
   }
 }
@@ -127,8 +130,8 @@ TEST(Quote, ProgrammingErrorsThrow) {
 TEST(Quote, KeptTemplateExpandsAfreshEachTime) {
   const QuoteTemplate templ("x:#ty => { #(#seq),* } ###ty");
   TokenStream ty = tokens("::a", 4), a = tokens("a", 5), b = tokens("b", 6);
-  std::vector<TokenRange> two = {a.range(), b.range()};
-  std::vector<TokenRange> none;
+  Vec<TokenRange> two = {a.range(), b.range()};
+  Vec<TokenRange> none;
   TokenStream first, second;
   templ.expand(first, {{"ty", ty}, {"seq", two}});
   templ.expand(second, {{"ty", a}, {"seq", none}});
@@ -138,7 +141,7 @@ TEST(Quote, KeptTemplateExpandsAfreshEachTime) {
 }
 
 TEST(Quote, FormatIdent) {
-  Token t = format_ident("__nullwipe_field_", 3);
+  Token t = format_ident(arena(), "__nullwipe_field_", 3);
   EXPECT_TRUE(t.is_ident("__nullwipe_field_3"));
   EXPECT_EQ(t.span, kCallSite);
 }

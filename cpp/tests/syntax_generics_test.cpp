@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "nullwipe/syntax.hpp"
 #include "syntax_test_support.hpp"
@@ -9,7 +10,24 @@
 namespace nw::syntax {
 namespace {
 
+using testing::arena;
 using testing::lex_text;
+
+// A copy of `generics` whose where-clause can be extended while the item's
+// own stays as it is: copying a node shares its lists, so the clause and
+// its list of predicates are copied here.
+Generics extendable_copy(const Generics& generics) {
+  Generics copy = generics;
+  if (generics.where_clause != nullptr) {
+    WhereClause* clause = arena().make<WhereClause>();
+    clause->where_token = generics.where_clause->where_token;
+    for (const auto& item : generics.where_clause->predicates) {
+      clause->predicates.push(arena(), item.value, item.punct);
+    }
+    copy.where_clause = clause;
+  }
+  return copy;
+}
 
 struct Split {
   const char* item;
@@ -22,8 +40,8 @@ class GenericsSplit : public ::testing::TestWithParam<Split> {};
 
 TEST_P(GenericsSplit, PrintsThreePieces) {
   const Split& c = GetParam();
-  auto input = lex_text(c.item);
-  DeriveInput item = parse_derive_input(input);
+  const TokenStream& input = lex_text(c.item);
+  DeriveInput item = parse_derive_input(arena(), input);
   TokenStream impl, ty, where;
   print_impl_generics(item.generics, impl);
   print_type_generics(item.generics, ty);
@@ -51,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Split{"struct S<'a>;", "< 'a >", "< 'a >", ""}));
 
 TEST(GenericsSplit, OnlyTheInsertedCommaHasTheCallSiteSpan) {
-  auto input = lex_text("struct S<T, 'a>;");
-  DeriveInput item = parse_derive_input(input);
+  const TokenStream& input = lex_text("struct S<T, 'a>;");
+  DeriveInput item = parse_derive_input(arena(), input);
   TokenStream impl;
   print_impl_generics(item.generics, impl);
   ASSERT_EQ(impl.size(), 7u);  // < 'a , T , >
@@ -72,11 +90,13 @@ class WhereExtension : public ::testing::TestWithParam<Extend> {};
 
 TEST_P(WhereExtension, AppendsWithTheCommaRule) {
   const Extend& c = GetParam();
-  auto input = lex_text(c.item);
-  DeriveInput item = parse_derive_input(input);
-  Generics generics = item.generics;
-  WhereClause& clause = generics.make_where_clause();
-  for (const char* text : c.added) append_predicate(clause, parse_where_predicate(lex_text(text)));
+  const TokenStream& input = lex_text(c.item);
+  DeriveInput item = parse_derive_input(arena(), input);
+  Generics generics = extendable_copy(item.generics);
+  WhereClause& clause = generics.make_where_clause(arena());
+  for (const char* text : c.added) {
+    append_predicate(arena(), clause, parse_where_predicate(arena(), lex_text(text)));
+  }
   TokenStream where;
   print_where_clause(generics, where);
   EXPECT_EQ(to_text(where), c.where_clause);
@@ -97,20 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
         Extend{"struct S<T> where;", {"T: A"}, "where T : A"}));
 
 TEST(WhereExtension, NewWhereAndCommasHaveTheCallSiteSpan) {
-  auto input = lex_text("struct S<T> where T: D;");
-  DeriveInput item = parse_derive_input(input);
-  Generics generics = item.generics;
-  append_predicate(generics.make_where_clause(), parse_where_predicate(lex_text("T: A")));
+  const TokenStream& input = lex_text("struct S<T> where T: D;");
+  DeriveInput item = parse_derive_input(arena(), input);
+  Generics generics = extendable_copy(item.generics);
+  append_predicate(arena(), generics.make_where_clause(arena()),
+                   parse_where_predicate(arena(), lex_text("T: A")));
   TokenStream where;
   print_where_clause(generics, where);
   ASSERT_EQ(to_text(where), "where T : D , T : A");
   EXPECT_NE(where.tokens()[0].span, kCallSite);  // the item's own `where`
   EXPECT_EQ(where.tokens()[4].span, kCallSite);  // the inserted comma
 
-  auto bare = lex_text("struct S<T>;");
-  DeriveInput plain = parse_derive_input(bare);
-  EXPECT_EQ(plain.generics.make_where_clause().where_token.span, kCallSite);
-  EXPECT_TRUE(plain.generics.make_where_clause().where_token.is_ident("where"));
+  const TokenStream& bare = lex_text("struct S<T>;");
+  DeriveInput plain = parse_derive_input(arena(), bare);
+  EXPECT_EQ(plain.generics.make_where_clause(arena()).where_token->span, kCallSite);
+  EXPECT_TRUE(plain.generics.make_where_clause(arena()).where_token->is_ident("where"));
 }
 
 }  // namespace

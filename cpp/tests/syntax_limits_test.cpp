@@ -1,18 +1,22 @@
 // Deep nesting parses up to what the stack allows and fails cleanly beyond.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "nullwipe/syntax.hpp"
+#include "syntax_test_support.hpp"
 
 namespace nw::syntax {
 namespace {
 
+using testing::arena;
+using testing::kept;
+
 enum class Shape { Parens, Slices, Arrays, Generics, Refs };
 
 // `struct S { a: X }` with X nested `depth` levels deep.
-std::shared_ptr<const TokenStream> nested_item(Shape shape, std::size_t depth) {
+const TokenStream& nested_item(Shape shape, std::size_t depth) {
   TokenStream ts;
   ts.ident("struct");
   ts.ident("S");
@@ -58,27 +62,27 @@ std::shared_ptr<const TokenStream> nested_item(Shape shape, std::size_t depth) {
     }
   }
   ts.close_group(body);
-  return std::make_shared<const TokenStream>(std::move(ts));
+  return kept(std::move(ts));
 }
 
 class Nesting : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Nesting, ThousandLevelsParseAndWalk) {
-  auto input = nested_item(GetParam(), 1000);
-  DeriveInput item = parse_derive_input(input);
+  const TokenStream& input = nested_item(GetParam(), 1000);
+  DeriveInput item = parse_derive_input(arena(), input);
   Visitor walk;
   walk.visit_derive_input(item);
   TokenStream printed;
   print(item, printed);
-  EXPECT_TRUE(same_tokens(printed.range(), input->range()));
-  EXPECT_FALSE(
-      debug_render(*std::get<DataStruct>(item.data).fields.fields.pairs[0].value.ty).empty());
+  EXPECT_TRUE(same_tokens(printed.range(), input.range()));
+  ASSERT_EQ(item.data.kind, Data::Kind::Struct);
+  EXPECT_FALSE(debug_render(*item.data.fields.fields.front().value.ty).empty());
 }
 
 TEST_P(Nesting, HundredThousandLevelsFailWithAParseError) {
-  auto input = nested_item(GetParam(), 100000);
+  const TokenStream& input = nested_item(GetParam(), 100000);
   try {
-    parse_derive_input(input);
+    parse_derive_input(arena(), input);
     FAIL() << "parsed";
   } catch (const ParseError& e) {
     EXPECT_EQ(e.text(), "nesting too deep");

@@ -1,6 +1,7 @@
 // Meta lists, compile-error tokens and debug renderings.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "nullwipe/syntax.hpp"
@@ -9,7 +10,17 @@
 namespace nw::syntax {
 namespace {
 
+using testing::arena;
 using testing::lex_text;
+
+// The element at `index`, or std::out_of_range.
+template <class T>
+const T& at(const List<T>& list, std::size_t index) {
+  for (const auto& item : list) {
+    if (index-- == 0) return item.value;
+  }
+  throw std::out_of_range("list index");
+}
 
 struct MetaCase {
   const char* args;  // between the parentheses of `#[x(...)]`
@@ -20,9 +31,9 @@ struct MetaCase {
 class MetaListParses : public ::testing::TestWithParam<MetaCase> {};
 
 TEST_P(MetaListParses, Items) {
-  auto ts = lex_text(std::string("(") + GetParam().args + ")");
-  ParseState state;
-  Punctuated<Meta> list = parse_meta_list(group_contents(ts->tokens().data()), state);
+  const TokenStream& ts = lex_text(std::string("(") + GetParam().args + ")");
+  ParseState state(arena());
+  List<Meta> list = parse_meta_list(group_contents(ts.tokens().data()), state);
   EXPECT_EQ(list.size(), GetParam().count);
   EXPECT_EQ(list.trailing_punct(), GetParam().trailing);
 }
@@ -42,10 +53,10 @@ struct MetaFailure {
 class MetaListFails : public ::testing::TestWithParam<MetaFailure> {};
 
 TEST_P(MetaListFails, WithMessage) {
-  auto ts = lex_text(std::string("(") + GetParam().args + ")");
-  ParseState state;
+  const TokenStream& ts = lex_text(std::string("(") + GetParam().args + ")");
+  ParseState state(arena());
   try {
-    parse_meta_list(group_contents(ts->tokens().data()), state);
+    parse_meta_list(group_contents(ts.tokens().data()), state);
     FAIL() << GetParam().args;
   } catch (const ParseError& e) {
     EXPECT_EQ(e.text(), GetParam().message) << GetParam().args;
@@ -64,20 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MetaFailure{"= 1", "expected identifier"}));
 
 TEST(MetaList, MetaForms) {
-  auto ts = lex_text("(a, b(c), d = 1)");
-  ParseState state;
-  Punctuated<Meta> list = parse_meta_list(group_contents(ts->tokens().data()), state);
+  const TokenStream& ts = lex_text("(a, b(c), d = 1)");
+  ParseState state(arena());
+  List<Meta> list = parse_meta_list(group_contents(ts.tokens().data()), state);
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_TRUE(std::holds_alternative<Path>(list.pairs[0].value.meta));
-  EXPECT_TRUE(std::holds_alternative<MetaList>(list.pairs[1].value.meta));
-  EXPECT_TRUE(std::holds_alternative<MetaNameValue>(list.pairs[2].value.meta));
-  EXPECT_TRUE(list.pairs[1].value.path().is_ident("b"));
-  EXPECT_EQ(to_text(std::get<MetaList>(list.pairs[1].value.meta).inner()), "c");
+  EXPECT_EQ(at(list, 0).kind, Meta::Kind::Path);
+  EXPECT_EQ(at(list, 1).kind, Meta::Kind::List);
+  EXPECT_EQ(at(list, 2).kind, Meta::Kind::NameValue);
+  EXPECT_TRUE(at(list, 1).path.is_ident("b"));
+  // inner() reads the group that only a list has.
+  ASSERT_EQ(at(list, 1).kind, Meta::Kind::List);
+  EXPECT_EQ(to_text(at(list, 1).inner()), "c");
 }
 
 TEST(CompileError, EightTokensPerMessageWithTheRangeSpans) {
   ParseError error({ErrorMessage{"expected `,`", 5, 9}, ErrorMessage{"a \"q\" \\ \n", 2, 2}});
-  TokenStream out = error.to_compile_error();
+  TokenStream out = error.to_compile_error(arena());
   EXPECT_EQ(to_text(out),
             ":: core :: compile_error ! { \"expected `,`\" } :: core :: compile_error ! { "
             "\"a \\\"q\\\" \\\\ \\n\" }");
@@ -96,9 +109,10 @@ TEST(CompileError, EightTokensPerMessageWithTheRangeSpans) {
 }
 
 TEST(DebugRender, Path) {
-  auto ts = lex_text("::a::r#b<u8>");
-  Type ty = parse_type_from(ts);
-  EXPECT_EQ(debug_render(std::get<TypePath>(ty.node).path),
+  const TokenStream& ts = lex_text("::a::r#b<u8>");
+  const TypePath* ty = parse_type_from(arena(), ts)->as<TypePath>();
+  ASSERT_NE(ty, nullptr);
+  EXPECT_EQ(debug_render(ty->path),
             "Path { leading_colon: Some(PathSep), segments: [PathSegment { ident: Ident(a), "
             "arguments: PathArguments::None }, PathSep, PathSegment { ident: Ident(r#b), "
             "arguments: PathArguments::AngleBracketed(AngleBracketedGenericArguments { "
@@ -108,9 +122,9 @@ TEST(DebugRender, Path) {
 }
 
 TEST(DebugRender, AttributeAndMetaList) {
-  auto ts = lex_text("#[nullwipe(skip skip)] struct S;");
-  DeriveInput item = parse_derive_input(ts);
-  EXPECT_EQ(debug_render(item.attrs.at(0)),
+  const TokenStream& ts = lex_text("#[nullwipe(skip skip)] struct S;");
+  DeriveInput item = parse_derive_input(arena(), ts);
+  EXPECT_EQ(debug_render(at(item.attrs, 0)),
             "Attribute { pound_token: Pound, style: AttrStyle::Outer, bracket_token: Bracket, "
             "meta: Meta::List(MetaList { path: Path { leading_colon: None, segments: "
             "[PathSegment { ident: Ident(nullwipe), arguments: PathArguments::None }] }, "
@@ -119,10 +133,11 @@ TEST(DebugRender, AttributeAndMetaList) {
 }
 
 TEST(DebugRender, UnionDataAndStringLiteral) {
-  auto ts = lex_text("union U<T> { #[a] pub a: u8, b: T }");
-  DeriveInput item = parse_derive_input(ts);
+  const TokenStream& ts = lex_text("union U<T> { #[a] pub a: u8, b: T }");
+  DeriveInput item = parse_derive_input(arena(), ts);
+  ASSERT_EQ(item.data.kind, Data::Kind::Union);
   EXPECT_EQ(
-      debug_render(std::get<DataUnion>(item.data)),
+      debug_render_union(item.data),
       "DataUnion { union_token: Union, fields: FieldsNamed { brace_token: Brace, named: [Field { "
       "attrs: [Attribute { pound_token: Pound, style: AttrStyle::Outer, bracket_token: Bracket, "
       "meta: Meta::Path(Path { leading_colon: None, segments: [PathSegment { ident: Ident(a), "

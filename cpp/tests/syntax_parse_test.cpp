@@ -2,6 +2,7 @@
 // fail with a clear message at the faulty token.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "nullwipe/syntax.hpp"
@@ -10,22 +11,33 @@
 namespace nw::syntax {
 namespace {
 
+using testing::arena;
+using testing::kept;
 using testing::leaf_spans;
 using testing::lex_text;
 using testing::token_at;
 
+// The element at `index`, or std::out_of_range.
+template <class T>
+const T& at(const List<T>& list, std::size_t index) {
+  for (const auto& item : list) {
+    if (index-- == 0) return item.value;
+  }
+  throw std::out_of_range("list index");
+}
+
 class RoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RoundTrip, PrintsBackTheSameTokensAndSpans) {
-  auto input = lex_text(GetParam());
-  DeriveInput item = parse_derive_input(input);
+  const TokenStream& input = lex_text(GetParam());
+  DeriveInput item = parse_derive_input(arena(), input);
   TokenStream printed;
   print(item, printed);
-  EXPECT_TRUE(same_tokens(printed.range(), input->range())) << to_text(printed);
-  EXPECT_EQ(leaf_spans(printed.range()), leaf_spans(input->range()));
+  EXPECT_TRUE(same_tokens(printed.range(), input.range())) << to_text(printed);
+  EXPECT_EQ(leaf_spans(printed.range()), leaf_spans(input.range()));
   // The printed tokens parse to the same tree.
-  auto again = std::make_shared<const TokenStream>(std::move(printed));
-  EXPECT_EQ(debug_render(parse_derive_input(again)), debug_render(item));
+  const TokenStream& again = kept(std::move(printed));
+  EXPECT_EQ(debug_render(parse_derive_input(arena(), again)), debug_render(item));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,13 +84,13 @@ class Rejects : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(Rejects, WithMessageAtToken) {
   const Malformed& c = GetParam();
-  auto input = lex_text(c.input);
+  const TokenStream& input = lex_text(c.input);
   try {
-    parse_derive_input(input);
+    parse_derive_input(arena(), input);
     FAIL() << "parsed: " << c.input;
   } catch (const ParseError& e) {
     EXPECT_EQ(e.text(), c.message) << c.input;
-    EXPECT_EQ(token_at(*input, e.messages().front().start), c.at) << c.input;
+    EXPECT_EQ(token_at(input, e.messages().front().start), c.at) << c.input;
     EXPECT_EQ(e.messages().front().start, e.messages().front().end);
   }
 }
@@ -126,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SyntaxParse, UnreadGroupIsReportedOnlyAfterTheRestParses) {
   // The group error is recorded first but a later hard error wins.
-  auto input = lex_text("struct S { a: (u8 u16), b u8 }");
+  const TokenStream* input = &lex_text("struct S { a: (u8 u16), b u8 }");
   try {
-    parse_derive_input(input);
+    parse_derive_input(arena(), *input);
     FAIL();
   } catch (const ParseError& e) {
     EXPECT_EQ(e.text(), "expected `:`");
   }
   // Of two unfinished groups the first one read is reported.
-  input = lex_text("struct S { a: (u8 u16), b: [u8 u32] }");
+  input = &lex_text("struct S { a: (u8 u16), b: [u8 u32] }");
   try {
-    parse_derive_input(input);
+    parse_derive_input(arena(), *input);
     FAIL();
   } catch (const ParseError& e) {
     EXPECT_EQ(e.text(), "unexpected token, expected `)`");
@@ -145,11 +157,12 @@ TEST(SyntaxParse, UnreadGroupIsReportedOnlyAfterTheRestParses) {
 }
 
 TEST(SyntaxParse, TupleStructWhereClauseGoesAfterTheFields) {
-  auto input = lex_text("struct S<T>(T) where T: Copy;");
-  DeriveInput item = parse_derive_input(input);
-  ASSERT_TRUE(item.generics.where_clause.has_value());
+  const TokenStream& input = lex_text("struct S<T>(T) where T: Copy;");
+  DeriveInput item = parse_derive_input(arena(), input);
+  ASSERT_NE(item.generics.where_clause, nullptr);
   EXPECT_EQ(item.generics.where_clause->predicates.size(), 1u);
-  const auto& data = std::get<DataStruct>(item.data);
+  ASSERT_EQ(item.data.kind, Data::Kind::Struct);
+  const Data& data = item.data;
   EXPECT_EQ(data.fields.kind, Fields::Kind::Unnamed);
   EXPECT_NE(data.semi, nullptr);
 }
@@ -167,25 +180,30 @@ TEST(SyntaxParse, VisibilityForms) {
                         Case{"struct S(pub(in a::b) u8);", Visibility::Kind::Restricted, "a :: b"},
                         Case{"struct S(⟦ pub(super) ⟧ u8);", Visibility::Kind::Restricted, "super"},
                         Case{"struct S(⟦ ⟧ u8);", Visibility::Kind::Inherited, ""}}) {
-    auto input = lex_text(c.input);
-    DeriveInput item = parse_derive_input(input);
-    const Field& field = std::get<DataStruct>(item.data).fields.fields.pairs.at(0).value;
+    const TokenStream& input = lex_text(c.input);
+    DeriveInput item = parse_derive_input(arena(), input);
+    ASSERT_EQ(item.data.kind, Data::Kind::Struct) << c.input;
+    const Field& field = at(item.data.fields.fields, 0);
     EXPECT_EQ(field.vis.kind, c.kind) << c.input;
     EXPECT_EQ(field.vis.in_path ? to_text(field.vis.in_path->tokens) : "", c.path) << c.input;
   }
 }
 
 TEST(SyntaxParse, WherePredicateAndTypeEntryPoints) {
-  auto pred = parse_where_predicate(lex_text("for<'a> F: Fn(&'a u8) +"));
-  EXPECT_TRUE(std::holds_alternative<PredicateType>(pred.predicate));
-  EXPECT_NE(pred.owner, nullptr);
-  auto lifetime = parse_where_predicate(lex_text("'a: 'b + 'c"));
-  EXPECT_EQ(std::get<PredicateLifetime>(lifetime.predicate).bounds.size(), 2u);
-  EXPECT_THROW(parse_where_predicate(lex_text("T: A, U: B")), ParseError);
-  EXPECT_THROW(parse_where_predicate(lex_text("T: (Foo Bar)")), ParseError);
-  auto ts = lex_text("Vec<T>");
-  Type ty = parse_type_from(ts);
-  EXPECT_TRUE(std::holds_alternative<TypePath>(ty.node));
+  const TokenStream& text = lex_text("for<'a> F: Fn(&'a u8) +");
+  WherePredicate pred = parse_where_predicate(arena(), text);
+  EXPECT_EQ(pred.kind, WherePredicate::Kind::Type);
+  // The predicate's tokens are those of the stream it was read from, which
+  // lex_text keeps alive.
+  EXPECT_TRUE(pred.tokens.begin >= text.begin() && pred.tokens.end <= text.end());
+  WherePredicate lifetime = parse_where_predicate(arena(), lex_text("'a: 'b + 'c"));
+  ASSERT_EQ(lifetime.kind, WherePredicate::Kind::Lifetime);
+  EXPECT_EQ(lifetime.lifetime_bounds.size(), 2u);
+  EXPECT_THROW(parse_where_predicate(arena(), lex_text("T: A, U: B")), ParseError);
+  EXPECT_THROW(parse_where_predicate(arena(), lex_text("T: (Foo Bar)")), ParseError);
+  const TokenStream& ts = lex_text("Vec<T>");
+  const Type* ty = parse_type_from(arena(), ts);
+  EXPECT_NE(ty->as<TypePath>(), nullptr);
 }
 
 // A type's tokens run from its first token through its last, whatever form
@@ -211,10 +229,10 @@ TEST(SyntaxParse, TypeTokensCoverTheWholeType) {
                            "!",
                            "_",
                            "m!(x)"}) {
-    auto ts = lex_text(text);
-    Type ty = parse_type_from(ts);
-    EXPECT_EQ(ty.tokens.begin, ts->range().begin) << text;
-    EXPECT_EQ(to_text(ty.tokens), to_text(ts->range())) << text;
+    const TokenStream& ts = lex_text(text);
+    const Type* ty = parse_type_from(arena(), ts);
+    EXPECT_EQ(ty->tokens.begin, ts.range().begin) << text;
+    EXPECT_EQ(to_text(ty->tokens), to_text(ts.range())) << text;
   }
 }
 
@@ -227,9 +245,10 @@ TEST(SyntaxParse, PathIdentifierTest) {
   for (const Case& c : {Case{"skip", "skip", true}, Case{"r#skip", "skip", false},
                         Case{"Skip", "skip", false}, Case{"::skip", "skip", false},
                         Case{"a::skip", "skip", false}, Case{"skip<u8>", "skip", false}}) {
-    auto ts = lex_text(c.type);
-    Type ty = parse_type_from(ts);
-    const Path& path = std::get<TypePath>(ty.node).path;
+    const TokenStream& ts = lex_text(c.type);
+    const TypePath* type_path = parse_type_from(arena(), ts)->as<TypePath>();
+    ASSERT_NE(type_path, nullptr) << c.type;
+    const Path& path = type_path->path;
     EXPECT_EQ(path.is_ident(c.word), c.equal) << c.type;
     EXPECT_EQ(path.get_ident() != nullptr,
               c.equal || std::string(c.type) == "r#skip" || std::string(c.type) == "Skip")

@@ -9,12 +9,24 @@
 #include <vector>
 
 #include "nullwipe/tokens.hpp"
+#include "test_support.hpp"
 
 namespace nw::syntax::testing {
 
+using nw::testing::arena;
+using nw::testing::str;
+
+// Keeps `ts` alive until the test program exits, so that trees parsed from
+// it may be kept as long as a test likes.
+inline const TokenStream& kept(TokenStream ts) {
+  static std::vector<std::unique_ptr<TokenStream>> streams;
+  streams.push_back(std::make_unique<TokenStream>(std::move(ts)));
+  return *streams.back();
+}
+
 // Span of token i is i + 1; a group's close delimiter has its own number.
 inline TokenStream renumber(TokenStream ts) {
-  std::vector<Token> tokens = ts.release();
+  Vec<Token> tokens = ts.release();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
     t.span = static_cast<SpanId>(i + 1);
@@ -32,7 +44,7 @@ inline std::string token_at(const TokenStream& ts, SpanId span) {
   const Token& t = ts.tokens()[span - 1];
   switch (t.kind) {
     case TokenKind::Open:
-      return std::string(to_text(TokenRange{&t, &t + t.group_len}).substr(0, 1));
+      return str(to_text(TokenRange{&t, &t + t.group_len}).view().substr(0, 1));
     case TokenKind::Close:
       return t.delimiter == Delimiter::Parenthesis ? ")"
              : t.delimiter == Delimiter::Brace     ? "}"
@@ -41,7 +53,7 @@ inline std::string token_at(const TokenStream& ts, SpanId span) {
     case TokenKind::Punct:
       return std::string(1, t.ch);
     default:
-      return t.ident_text();
+      return str(t.ident_text());
   }
 }
 
@@ -49,7 +61,10 @@ inline std::string token_at(const TokenStream& ts, SpanId span) {
 // numbers, plain strings and chars, punctuation, groups, and invisible groups
 // written `⟦ ... ⟧` (what a `$t:ty` substitution gives a derive). nw::lex
 // has no syntax for invisible groups, hence this one.
-inline std::shared_ptr<const TokenStream> lex_text(std::string_view text) {
+inline const TokenStream& lex_text(std::string_view source) {
+  // The tokens' texts are views of the test arena's copy.
+  const Str kept_text = arena().copy(source);
+  const std::string_view text(kept_text.data(), kept_text.size());
   TokenStream ts;
   std::vector<std::size_t> open;
   SpanId span = 1;
@@ -112,7 +127,7 @@ inline std::shared_ptr<const TokenStream> lex_text(std::string_view text) {
       ++i;
     }
   }
-  return std::make_shared<const TokenStream>(renumber(std::move(ts)));
+  return kept(renumber(std::move(ts)));
 }
 
 // Spans of the leaf tokens in order: what printing must keep.

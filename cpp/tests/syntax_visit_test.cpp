@@ -10,7 +10,9 @@
 namespace nw::syntax {
 namespace {
 
+using testing::arena;
 using testing::lex_text;
+using testing::str;
 
 // Records every path handed over, without descending into it.
 class PathRecorder : public Visitor {
@@ -18,9 +20,9 @@ class PathRecorder : public Visitor {
   std::vector<std::string> paths;
   void visit_path(const Path& path) override {
     std::string text;
-    for (const auto& pair : path.segments.pairs) {
+    for (const auto& item : path.segments) {
       if (!text.empty()) text += "::";
-      text += pair.value.ident->ident_text();
+      text += str(item.value.ident->ident_text());
     }
     paths.push_back(text);
   }
@@ -34,10 +36,10 @@ struct Walk {
 class TypeWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(TypeWalk, HandsPathsInOrder) {
-  auto ts = lex_text(GetParam().type);
-  Type ty = parse_type_from(ts);
+  const TokenStream& ts = lex_text(GetParam().type);
+  const Type* ty = parse_type_from(arena(), ts);
   PathRecorder recorder;
-  recorder.visit_type(ty);
+  recorder.visit_type(*ty);
   EXPECT_EQ(recorder.paths, GetParam().paths) << GetParam().type;
 }
 
@@ -59,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"[u8; <T as Tr>::LEN]", {"u8", "T", "Tr::LEN"}}, Walk{"::T", {"T"}}));
 
 TEST(Visitor, WalksTheItemInSourceOrder) {
-  auto ts = lex_text(
+  const TokenStream& ts = lex_text(
       "#[a] pub(in m::n) struct S<#[b] T: B = D> where W: X { #[c] pub(in p) f: F, g: G }");
-  DeriveInput item = parse_derive_input(ts);
+  DeriveInput item = parse_derive_input(arena(), ts);
   PathRecorder recorder;
   recorder.visit_derive_input(item);
   EXPECT_EQ(recorder.paths,
@@ -69,8 +71,8 @@ TEST(Visitor, WalksTheItemInSourceOrder) {
 }
 
 TEST(Visitor, AttributeListTokensAreNotLookedInto) {
-  auto ts = lex_text("enum E { #[x(y, z)] #[k = 1] A(u8) = 3 }");
-  DeriveInput item = parse_derive_input(ts);
+  const TokenStream& ts = lex_text("enum E { #[x(y, z)] #[k = 1] A(u8) = 3 }");
+  DeriveInput item = parse_derive_input(arena(), ts);
   PathRecorder recorder;
   recorder.visit_derive_input(item);
   EXPECT_EQ(recorder.paths, (std::vector<std::string>{"x", "k", "u8"}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace nw {
 namespace {
 
@@ -56,7 +58,7 @@ TEST(Tokens, TextWithSpans) {
 }
 
 TEST(Tokens, AppendCopiesGroupsWithOrigins) {
-  std::vector<Token> tokens = sample().release();
+  Vec<Token> tokens = sample().release();
   for (std::size_t i = 0; i < tokens.size(); ++i) tokens[i].origin = static_cast<Origin>(i);
   TokenStream src = TokenStream::from_tokens(std::move(tokens));
 
@@ -77,7 +79,7 @@ TEST(Tokens, AppendOfItsOwnTokens) {
 }
 
 TEST(Tokens, RespanReachesEveryDepthAndClearsOrigins) {
-  std::vector<Token> tokens = sample().release();
+  Vec<Token> tokens = sample().release();
   for (Token& t : tokens) t.origin = 1;
   TokenStream ts = TokenStream::from_tokens(std::move(tokens));
   respan(ts, 42);
@@ -111,7 +113,7 @@ TEST(Tokens, SameTokensIgnoresSpansButNotStructure) {
       {"kind", [](Token& t) { t.kind = TokenKind::Literal; }, 3},
   };
   for (const Case& c : cases) {
-    std::vector<Token> tokens = sample().release();
+    Vec<Token> tokens = sample().release();
     c.mutate(tokens[c.index]);
     TokenStream changed = TokenStream::from_tokens(std::move(tokens));
     EXPECT_FALSE(same_tokens(a.range(), changed.range())) << c.what;

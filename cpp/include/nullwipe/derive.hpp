@@ -3,19 +3,18 @@
 // into a panic carrying exactly its message.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-
 #include "nullwipe/tokens.hpp"
 
 namespace nw {
 
-class DeriveFailure : public std::runtime_error {
+class DeriveFailure : public std::exception {
  public:
-  explicit DeriveFailure(const std::string& message) : std::runtime_error(message) {}
+  explicit DeriveFailure(Text message) : message_(static_cast<Text&&>(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const Text& message() const { return message_; }
+
+ private:
+  Text message_;
 };
 
 // Services of the host that the derives use: its lexer, which rejects some
@@ -23,24 +22,21 @@ class DeriveFailure : public std::runtime_error {
 class Host {
  public:
   virtual ~Host() = default;
-  // Lexes `text` with the host's lexer. Returns nullopt when it lexes, the
-  // host's message when it does not; a host failure without a message gives
-  // "cannot parse string into token stream".
-  virtual std::optional<std::string> check_lex(std::string_view text) const = 0;
+  // Lexes `text` with the host's lexer. Returns true when it lexes; false
+  // with the host's message in `message` when it does not (a host failure
+  // without a message gives "cannot parse string into token stream").
+  virtual bool check_lex(Str text, Text& message) const = 0;
 };
 
 // A host whose lexer accepts whatever ours accepts (tests, fuzzing).
 class NoHost final : public Host {
  public:
-  std::optional<std::string> check_lex(std::string_view) const override { return std::nullopt; }
+  bool check_lex(Str, Text&) const override { return true; }
 };
 
-TokenStream derive_nullwipe(TokenStream input, const Host& host);
-TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& host);
-
-// The same for a caller that still needs the input after the call (the C
-// entry points compare the expansion with it): shared, not copied.
-TokenStream derive_nullwipe(std::shared_ptr<const TokenStream> input, const Host& host);
-TokenStream derive_nullwipe_on_drop(std::shared_ptr<const TokenStream> input, const Host& host);
+// The expansions. The output's tokens point into `input` and `arena`, which
+// must outlive it; `arena` also holds the item's syntax tree.
+TokenStream derive_nullwipe(Arena& arena, const TokenStream& input, const Host& host);
+TokenStream derive_nullwipe_on_drop(Arena& arena, const TokenStream& input, const Host& host);
 
 }  // namespace nw

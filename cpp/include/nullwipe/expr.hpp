@@ -8,14 +8,8 @@
 // renderings go through the children, so a walk reaches every path, type,
 // attribute and nested node in the order the source gives them.
 //
-// As in syntax.hpp, the nodes' copy, move and destruction are defined once,
-// in expr_nodes.cpp.
+// As in syntax.hpp, the nodes are plain data in the parse's arena.
 #pragma once
-
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
 
 #include "nullwipe/syntax.hpp"
 
@@ -25,44 +19,85 @@ namespace nw::syntax {
 // `a::b::<T>`, `<X as Tr>::f`, `<X>::f`. With a qualified self, `path` holds
 // the trait's segments followed by the associated ones, as in TypePath.
 struct QPath {
-  std::optional<QSelf> qself;
+  const QSelf* qself = nullptr;
   Path path;
   TokenRange tokens;
 };
 
 // A child of an expression, pattern, statement, block or item, in source
-// order. A class rather than an alias of the variant only so that its copy,
-// move and destruction, over every kind of child, are compiled once
-// (expr_nodes.cpp); use it as the variant.
-struct Child : std::variant<Ptr<Expr>, Ptr<Pat>, Ptr<Type>, Ptr<Stmt>, Ptr<Block>, Ptr<Item>,
-                            Attribute, QPath, Macro, Visibility, Generics, Lifetime, TypeParamBound,
-                            GenericArgument, BoundLifetimes, Field, Variant> {
-  using variant::variant;
-  using variant::operator=;
+// order: one of the nodes below, each made in the arena.
+struct Child {
+  enum class Kind : std::uint8_t {
+    Expr,
+    Pat,
+    Type,
+    Stmt,
+    Block,
+    Item,
+    Attribute,
+    QPath,
+    Macro,
+    Visibility,
+    Generics,
+    Lifetime,
+    TypeParamBound,
+    GenericArgument,
+    BoundLifetimes,
+    Field,
+    Variant,
+  };
 
-  Child(const Child&);
-  Child(Child&&) noexcept;
-  Child& operator=(const Child&);
-  Child& operator=(Child&&) noexcept;
-  ~Child();
+  Child() = default;
+  Child(const Expr* node) : kind(Kind::Expr), node(node) {}
+  Child(const Pat* node) : kind(Kind::Pat), node(node) {}
+  Child(const Type* node) : kind(Kind::Type), node(node) {}
+  Child(const Stmt* node) : kind(Kind::Stmt), node(node) {}
+  Child(const Block* node) : kind(Kind::Block), node(node) {}
+  Child(const Item* node) : kind(Kind::Item), node(node) {}
+  Child(const Attribute* node) : kind(Kind::Attribute), node(node) {}
+  Child(const QPath* node) : kind(Kind::QPath), node(node) {}
+  Child(const Macro* node) : kind(Kind::Macro), node(node) {}
+  Child(const Visibility* node) : kind(Kind::Visibility), node(node) {}
+  Child(const Generics* node) : kind(Kind::Generics), node(node) {}
+  Child(const Lifetime* node) : kind(Kind::Lifetime), node(node) {}
+  Child(const TypeParamBound* node) : kind(Kind::TypeParamBound), node(node) {}
+  Child(const GenericArgument* node) : kind(Kind::GenericArgument), node(node) {}
+  Child(const BoundLifetimes* node) : kind(Kind::BoundLifetimes), node(node) {}
+  Child(const Field* node) : kind(Kind::Field), node(node) {}
+  Child(const Variant* node) : kind(Kind::Variant), node(node) {}
+
+  // The node when the child is of that kind, else null.
+  const Expr* expr() const { return get<Expr>(Kind::Expr); }
+  const Pat* pat() const { return get<Pat>(Kind::Pat); }
+  const Type* type() const { return get<Type>(Kind::Type); }
+  const Stmt* stmt() const { return get<Stmt>(Kind::Stmt); }
+  const Block* block() const { return get<Block>(Kind::Block); }
+  const Item* item() const { return get<Item>(Kind::Item); }
+  const Attribute* attribute() const { return get<Attribute>(Kind::Attribute); }
+  const QPath* qpath() const { return get<QPath>(Kind::QPath); }
+  const Macro* macro() const { return get<Macro>(Kind::Macro); }
+  const Visibility* visibility() const { return get<Visibility>(Kind::Visibility); }
+  const Generics* generics() const { return get<Generics>(Kind::Generics); }
+  const Lifetime* lifetime() const { return get<Lifetime>(Kind::Lifetime); }
+  const TypeParamBound* bound() const { return get<TypeParamBound>(Kind::TypeParamBound); }
+  const GenericArgument* argument() const { return get<GenericArgument>(Kind::GenericArgument); }
+  const BoundLifetimes* bound_lifetimes() const {
+    return get<BoundLifetimes>(Kind::BoundLifetimes);
+  }
+  const Field* field() const { return get<Field>(Kind::Field); }
+  const Variant* variant() const { return get<Variant>(Kind::Variant); }
+
+  Kind kind = Kind::Expr;
+  const void* node = nullptr;
+
+ private:
+  template <class T>
+  const T* get(Kind k) const {
+    return kind == k ? static_cast<const T*>(node) : nullptr;
+  }
 };
 
-// The children of one node. The parser builds chains such as `a + b + c...`,
-// `x.f().g()...` or `x as A as B...` in a loop, so a tree can be deeper than
-// any stack; destruction therefore takes it apart with a work list instead
-// of recursing once per level.
-class Children : public std::vector<Child> {
- public:
-  using std::vector<Child>::vector;
-  Children() = default;
-  Children(std::vector<Child>&& list) noexcept;
-  Children(const Children&);
-  Children(Children&&) noexcept;
-  Children& operator=(const Children&);
-  Children& operator=(Children&&) noexcept;
-  Children& operator=(std::vector<Child>&& list) noexcept;
-  ~Children();
-};
+using Children = List<Child>;
 
 enum class ExprKind : std::uint8_t {
   Lit,         // `1`, `"s"`, `true`
@@ -158,35 +193,21 @@ enum class ItemKind : std::uint8_t {
 };
 
 struct Expr {
-  Expr() = default;
-  Expr(const Expr&);
-  Expr(Expr&&) noexcept;
-  Expr& operator=(const Expr&);
-  Expr& operator=(Expr&&) noexcept;
-  ~Expr();
-
   ExprKind kind = ExprKind::Lit;
   const Token* lit = nullptr;  // Lit: the literal token (`true`/`false` too)
   TokenRange op;
   // Field, FieldValue, MethodCall: the member name or tuple index. A tuple
   // index written `x.0.1` arrives as one float literal and is split here.
-  std::string member;
+  Str member;
   Children children;
   TokenRange tokens;
 };
 
 struct Pat {
-  Pat() = default;
-  Pat(const Pat&);
-  Pat(Pat&&) noexcept;
-  Pat& operator=(const Pat&);
-  Pat& operator=(Pat&&) noexcept;
-  ~Pat();
-
   PatKind kind = PatKind::Wild;
   const Token* lit = nullptr;  // Lit: the literal token (after any `-`)
   TokenRange op;
-  std::string member;  // Ident, FieldPat: the name
+  Str member;  // Ident, FieldPat: the name
   bool by_ref = false;
   bool mut = false;
   Children children;
@@ -194,13 +215,6 @@ struct Pat {
 };
 
 struct Stmt {
-  Stmt() = default;
-  Stmt(const Stmt&);
-  Stmt(Stmt&&) noexcept;
-  Stmt& operator=(const Stmt&);
-  Stmt& operator=(Stmt&&) noexcept;
-  ~Stmt();
-
   StmtKind kind = StmtKind::Empty;
   const Token* semi = nullptr;
   Children children;
@@ -208,25 +222,11 @@ struct Stmt {
 };
 
 struct Block {
-  Block() = default;
-  Block(const Block&);
-  Block(Block&&) noexcept;
-  Block& operator=(const Block&);
-  Block& operator=(Block&&) noexcept;
-  ~Block();
-
   Children children;  // inner attributes, then the statements
   TokenRange tokens;  // the braces included
 };
 
 struct Item {
-  Item() = default;
-  Item(const Item&);
-  Item(Item&&) noexcept;
-  Item& operator=(const Item&);
-  Item& operator=(Item&&) noexcept;
-  ~Item();
-
   ItemKind kind = ItemKind::Fn;
   const Token* ident = nullptr;  // the declared name, when the item has one
   Children children;
@@ -235,22 +235,22 @@ struct Item {
 
 // A whole expression, as after `=` of a discriminant or a meta item, or
 // inside the brackets of an array length.
-Ptr<Expr> parse_expr(ParseStream& input);
+const Expr* parse_expr(ParseStream& input);
 // A const generic argument or a const parameter's default: a literal, a
 // negative literal, a block, or a path.
-Ptr<Expr> parse_const_argument(ParseStream& input);
+const Expr* parse_const_argument(ParseStream& input);
 
 // Single grammar rules.
-Ptr<Pat> parse_pat(ParseStream& input);  // a top-level pattern: or-patterns, leading `|`
-Ptr<Block> parse_block(ParseStream& input);
-Ptr<Stmt> parse_stmt(ParseStream& input);
-Ptr<Item> parse_item(ParseStream& input);
+const Pat* parse_pat(ParseStream& input);  // a top-level pattern: or-patterns, leading `|`
+const Block* parse_block(ParseStream& input);
+const Stmt* parse_stmt(ParseStream& input);
+const Item* parse_item(ParseStream& input);
 
 // The literal token when the expression is a literal expression, else null.
 const Token* expr_literal(const Expr& expr);
 
 // A compact structural form for tests: `(+ a (* b c))`; leaves print as
 // their tokens.
-std::string render_structure(const Expr& node);
+Text render_structure(const Expr& node);
 
 }  // namespace nw::syntax

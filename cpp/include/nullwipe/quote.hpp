@@ -10,15 +10,9 @@
 // theirs.
 //
 //   TokenStream out;
-//   quote(out, "impl #impl_generics Drop for #name #ty_generics #where_clause { #body }",
+//   quote(arena, out, "impl #impl_generics Drop for #name #ty_generics #where_clause { #body }",
 //         {{"impl_generics", impl_generics}, {"name", name}, ...});
 #pragma once
-
-#include <initializer_list>
-#include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "nullwipe/tokens.hpp"
 
@@ -27,41 +21,51 @@ namespace nw {
 // A value to interpolate: one token, a run of tokens, or a sequence of runs
 // for repetition.
 struct QuoteValue {
-  QuoteValue(const Token& token) : value(TokenRange{&token, &token + 1}) {}
-  QuoteValue(TokenRange range) : value(range) {}
-  QuoteValue(const TokenStream& ts) : value(ts.range()) {}
-  QuoteValue(std::vector<TokenRange> seq) : value(std::move(seq)) {}
+  QuoteValue(const Token& token) : range{&token, &token + 1} {}
+  QuoteValue(TokenRange range) : range(range) {}
+  QuoteValue(const TokenStream& ts) : range(ts.range()) {}
+  QuoteValue(const Vec<TokenRange>& seq) : sequence(&seq) {}
 
-  std::variant<TokenRange, std::vector<TokenRange>> value;
+  TokenRange range;
+  const Vec<TokenRange>* sequence = nullptr;  // set for a sequence
 };
 
-using QuoteBindings = std::initializer_list<std::pair<std::string_view, QuoteValue>>;
+struct QuoteBinding {
+  Str name;
+  QuoteValue value;
+};
+
+using QuoteBindings = std::initializer_list<QuoteBinding>;
 
 // A template lexed once and expanded any number of times. A template that
-// does not lex is a programming error and throws std::logic_error.
+// does not lex is a programming error and throws InternalError.
 //
 // Expansion only reads the template, so one immutable instance may serve
 // concurrent calls; the derives keep theirs as function-local `static const`
 // objects (see the derive sources for why that is not state between calls).
 class QuoteTemplate {
  public:
-  explicit QuoteTemplate(std::string_view text);
+  explicit QuoteTemplate(Str text);
 
   // Appends the expansion to `out`. An unbound name or repetitions of
-  // unequal length are programming errors and throw std::logic_error.
+  // unequal length are programming errors and throw InternalError.
   void expand(TokenStream& out, QuoteBindings bindings = {}) const;
 
  private:
+  // Holds the lexed template's texts.
+  Arena arena_;
   // The lexed template, every leaf already as it is written out.
   TokenStream tokens_;
 };
 
-// Appends the expansion of `templ` to `out`, lexing it on the spot. For
-// templates expanded once; QuoteTemplate for the ones a derive reuses.
-void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings = {});
+// Appends the expansion of `templ` to `out`, lexing it on the spot into
+// `arena`. For templates expanded once; QuoteTemplate for the ones a derive
+// reuses.
+void quote(Arena& arena, TokenStream& out, Str templ, QuoteBindings bindings = {});
 
-// An identifier made from a text and a number, with the call-site span:
-// format_ident("__nullwipe_field_", 3) is `__nullwipe_field_3`.
-Token format_ident(std::string_view prefix, std::size_t number);
+// An identifier made from a text and a number, with the call-site span, its
+// text made in `arena`: format_ident(arena, "__nullwipe_field_", 3) is
+// `__nullwipe_field_3`.
+Token format_ident(Arena& arena, Str prefix, std::size_t number);
 
 }  // namespace nw

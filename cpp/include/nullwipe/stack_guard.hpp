@@ -8,16 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 
 namespace nw {
 
 // Thrown when a recursive step finds too little stack left. Parsers turn it
 // into a parse error at the current token; elsewhere it ends the call with a
 // failure message.
-class NestingTooDeep : public std::runtime_error {
+class NestingTooDeep : public std::exception {
  public:
-  NestingTooDeep() : std::runtime_error("nesting too deep") {}
+  const char* what() const noexcept override { return "nesting too deep"; }
 };
 
 class StackGuard {

@@ -3,34 +3,21 @@
 //
 // Every node records the run of tokens it was parsed from, so printing a node
 // back is a copy of that run, with spans and origins kept. Nodes point into
-// the token stream they were parsed from; whoever owns a tree keeps that
-// stream alive (DeriveInput and the predicates made from other text hold it
-// through `owner`). Children are held by shared pointers to const nodes, so
-// copying a tree is cheap and copies share their immutable subtrees.
+// the token stream they were parsed from, which must outlive the tree.
 //
-// Nodes that hold variants or lists of other nodes declare their copy, move
-// and destruction here and define them once, in the file of their grammar
-// area (path.cpp, type.cpp...; expr_nodes.cpp for expr.hpp): left implicit,
-// they would be instantiated and optimised again in every file that handles
-// a tree, which made up most of the core's compile time. Such nodes are not
-// aggregates: set their members one by one.
+// Nodes are plain data made in the parse's arena (ParseState::arena) and
+// never destroyed one by one: a tree of any depth goes with its arena, and
+// copying a node is a shallow copy that shares its children. A node with
+// several forms has a `kind` and the members of every form; each member says
+// which forms fill it. Types, the most numerous nodes, have one struct per
+// form instead, reached with Type::as<T>().
 //
 // Expressions, statements, patterns and items inside blocks live in expr.hpp.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
 #include "nullwipe/tokens.hpp"
 
 namespace nw::syntax {
-
-template <class T>
-using Ptr = std::shared_ptr<const T>;
 
 struct Type;
 struct Expr;   // expr.hpp
@@ -40,45 +27,124 @@ struct Block;  // expr.hpp
 struct Item;   // expr.hpp
 
 // ----------------------------------------------------------------------------
+// Lists
+
+// One element of a List, with the separator that followed it, if any.
+template <class T>
+struct ListItem {
+  T value;
+  const Token* punct = nullptr;
+  ListItem* next = nullptr;
+};
+
+// A list in the arena, in source order. Elements are appended only while a
+// node is being built (and to a where-clause the derive extends). Copies of
+// a list share its items: appending to a copy extends every copy that ends
+// at the same item, so append only to the one list that owns them.
+template <class T>
+class List {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(ListItem<T>* item) : item_(item) {}
+    ListItem<T>& operator*() const { return *item_; }
+    ListItem<T>* operator->() const { return item_; }
+    Iterator& operator++() {
+      item_ = item_->next;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return item_ != other.item_; }
+
+   private:
+    ListItem<T>* item_;
+  };
+
+  Iterator begin() const { return Iterator(first_); }
+  Iterator end() const { return Iterator(nullptr); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The first and last elements with their separators; the list must not be
+  // empty.
+  ListItem<T>& front() const { return *first_; }
+  ListItem<T>& back() const { return *last_; }
+  bool trailing_punct() const { return last_ != nullptr && last_->punct != nullptr; }
+
+  void push(Arena& arena, const T& value, const Token* punct = nullptr) {
+    auto* item = arena.make<ListItem<T>>();
+    item->value = value;
+    item->punct = punct;
+    if (last_ != nullptr) {
+      last_->next = item;
+    } else {
+      first_ = item;
+    }
+    last_ = item;
+    ++size_;
+  }
+
+ private:
+  ListItem<T>* first_ = nullptr;
+  ListItem<T>* last_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// ----------------------------------------------------------------------------
 // Errors
 
 struct ErrorMessage {
-  std::string text;
+  Text text;
   SpanId start = kCallSite;  // span of the first token of the faulty range
   SpanId end = kCallSite;    // span of its last token
 };
 
 // A parse error: one or more messages, each with the span range where it was
 // found. Thrown by the parse functions below.
-class ParseError {
+class ParseError : public std::exception {
  public:
-  ParseError(std::string text, SpanId start, SpanId end);
-  explicit ParseError(std::vector<ErrorMessage> messages);
+  ParseError(Text text, SpanId start, SpanId end);
+  ParseError(std::initializer_list<ErrorMessage> messages);
+  ParseError(const ParseError& other);
+  ParseError& operator=(const ParseError&) = delete;
+  ~ParseError() override;
 
-  const std::vector<ErrorMessage>& messages() const { return messages_; }
+  struct Messages {
+    const ErrorMessage* first;
+    const ErrorMessage* last;
+    const ErrorMessage* begin() const { return first; }
+    const ErrorMessage* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+    bool empty() const { return first == last; }
+    const ErrorMessage& front() const { return *first; }
+  };
+  Messages messages() const { return {messages_, messages_ + count_}; }
   // The first message's text: what `{}` prints.
-  const std::string& text() const { return messages_.front().text; }
+  const Text& text() const { return messages_[0].text; }
+  const char* what() const noexcept override { return messages_[0].text.c_str(); }
 
   // `::core::compile_error!{ "message" }` once per message, spans as the
-  // message's range gives them.
-  TokenStream to_compile_error() const;
+  // message's range gives them; the literals' texts are made in `arena`.
+  TokenStream to_compile_error(Arena& arena) const;
 
  private:
-  std::vector<ErrorMessage> messages_;
+  ErrorMessage* messages_;
+  std::size_t count_;
 };
 
 // ----------------------------------------------------------------------------
 // Parse stream
 
-class ParseStream;
-
 // State shared by a parse stream and every stream made for a group inside it.
 struct ParseState {
+  explicit ParseState(Arena& arena) : arena(arena) {}
+
+  // Where the nodes are made.
+  Arena& arena;
   // The first group whose parse ended with tokens left inside it, reported
   // only once the whole parse has succeeded ("unexpected token, expected
   // `)`"). Parsers that require a group to be read to its end report at once
   // with expect_end() instead.
-  std::optional<ErrorMessage> unread_in_group;
+  bool has_unread_in_group = false;
+  ErrorMessage unread_in_group;
 
   // Throws the recorded error, if any: the last step of a whole parse.
   void throw_if_unread() const;
@@ -98,8 +164,8 @@ class ParseStream {
   bool peek_punct(char c, std::size_t n = 0) const;
   // Punctuation run such as "::", "->", "=>", "..=": the characters must be
   // joint within the run.
-  bool peek_punct_seq(std::string_view seq) const;
-  bool peek_ident(std::string_view word, std::size_t n = 0) const;  // not raw
+  bool peek_punct_seq(Str seq) const;
+  bool peek_ident(Str word, std::size_t n = 0) const;  // not raw
   bool peek_any_ident(std::size_t n = 0) const;
   bool peek_lifetime(std::size_t n = 0) const;  // `'` joint, then an ident
   bool peek_group(Delimiter d, std::size_t n = 0) const;
@@ -113,8 +179,8 @@ class ParseStream {
   // Consume or fail with "expected `c`" at the current token.
   const Token* expect_punct(char c);
   // Consumes a joint run and returns its first token.
-  const Token* expect_punct_seq(std::string_view seq);
-  const Token* expect_keyword(std::string_view word);
+  const Token* expect_punct_seq(Str seq);
+  const Token* expect_keyword(Str word);
   // Any identifier that is not a reserved keyword (raw ones always pass).
   const Token* expect_ident();
   const Token* expect_group(Delimiter d);
@@ -131,12 +197,13 @@ class ParseStream {
 
   // Throws a ParseError at the current token, or at the closing delimiter of
   // the group (the end of the input: "unexpected end of input, ...").
-  [[noreturn]] void fail(std::string_view message) const;
-  [[noreturn]] void fail_at(const Token* token, std::string_view message) const;
+  [[noreturn]] void fail(Str message) const;
+  [[noreturn]] void fail_at(const Token* token, Str message) const;
 
   // Range from `start` to the current position.
   TokenRange since(const Token* start) const { return {start, pos_}; }
   ParseState& state() const { return *state_; }
+  Arena& arena() const { return state_->arena; }
 
  private:
   const Token* pos_;
@@ -148,19 +215,6 @@ class ParseStream {
 // ----------------------------------------------------------------------------
 // Building blocks
 
-template <class T>
-struct Punctuated {
-  struct Pair {
-    T value;
-    std::optional<Token> punct;  // the separator after `value`, when present
-  };
-  std::vector<Pair> pairs;
-
-  bool empty() const { return pairs.empty(); }
-  std::size_t size() const { return pairs.size(); }
-  bool trailing_punct() const { return !pairs.empty() && pairs.back().punct.has_value(); }
-};
-
 struct Lifetime {
   const Token* apostrophe = nullptr;  // `'`, joint
   const Token* ident = nullptr;
@@ -169,46 +223,36 @@ struct Lifetime {
 
 struct GenericArgument;
 struct TypeParamBound;
+struct GenericParam;
 
 struct AngleBracketedArgs {
   const Token* colon2 = nullptr;  // turbofish `::` before `<`, when present
-  Punctuated<GenericArgument> args;
+  List<GenericArgument> args;
 };
 
 struct ParenthesizedArgs {
-  Punctuated<Ptr<Type>> inputs;
-  Ptr<Type> output;  // after `->`, or null
+  List<const Type*> inputs;
+  const Type* output = nullptr;  // after `->`, or null
 };
 
 struct PathSegment {
-  PathSegment() = default;
-  PathSegment(const PathSegment&);
-  PathSegment(PathSegment&&) noexcept;
-  PathSegment& operator=(const PathSegment&);
-  PathSegment& operator=(PathSegment&&) noexcept;
-  ~PathSegment();
-
   const Token* ident = nullptr;
-  // std::monostate: no arguments.
-  std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs> arguments;
+  // At most one is set; neither for a segment without arguments.
+  const AngleBracketedArgs* angle = nullptr;
+  const ParenthesizedArgs* parenthesized = nullptr;
   TokenRange tokens;
+
+  bool has_arguments() const { return angle != nullptr || parenthesized != nullptr; }
 };
 
 struct Path {
-  Path() = default;
-  Path(const Path&);
-  Path(Path&&) noexcept;
-  Path& operator=(const Path&);
-  Path& operator=(Path&&) noexcept;
-  ~Path();
-
   const Token* leading_colon = nullptr;  // first token of a leading `::`
-  Punctuated<PathSegment> segments;      // separators are `::` (first colon kept)
+  List<PathSegment> segments;            // separators are `::` (first colon kept)
   TokenRange tokens;
 
   // The identifier test: no leading `::`, one segment, no generic arguments
   // and an identifier that is not raw and has exactly this text.
-  bool is_ident(std::string_view word) const;
+  bool is_ident(Str word) const;
   // The single segment's identifier when the path is one segment without
   // arguments and leading `::`, else nullptr.
   const Token* get_ident() const;
@@ -218,47 +262,24 @@ struct Path {
 // holds the trait's segments followed by the associated ones (`Tr::A`), or
 // only the segments after `>::`; `position` counts the trait's segments.
 struct QSelf {
-  Ptr<Type> ty;
+  const Type* ty = nullptr;
   std::size_t position = 0;
   bool has_as = false;
 };
 
-struct AssocType {  // `Item = T`, `Item<'a> = T`
-  const Token* ident = nullptr;
-  std::optional<AngleBracketedArgs> generics;
-  Ptr<Type> ty;
-};
-struct AssocConst {  // `N = 3`
-  const Token* ident = nullptr;
-  std::optional<AngleBracketedArgs> generics;
-  Ptr<Expr> value;
-};
-struct Constraint {  // `Item: Bound`
-  const Token* ident = nullptr;
-  std::optional<AngleBracketedArgs> generics;
-  Punctuated<TypeParamBound> bounds;
-};
-
 struct GenericArgument {
-  GenericArgument() = default;
-  GenericArgument(const GenericArgument&);
-  GenericArgument(GenericArgument&&) noexcept;
-  GenericArgument& operator=(const GenericArgument&);
-  GenericArgument& operator=(GenericArgument&&) noexcept;
-  ~GenericArgument();
-
-  std::variant<Lifetime, Ptr<Type>, Ptr<Expr>, AssocType, AssocConst, Constraint> arg;
+  enum class Kind : std::uint8_t { Lifetime, Type, Const, AssocType, AssocConst, Constraint };
+  Kind kind = Kind::Type;
+  Lifetime lifetime;             // Lifetime
+  const Type* ty = nullptr;      // Type; AssocType: `Item = T`
+  const Expr* value = nullptr;   // Const; AssocConst: `N = 3`
+  const Token* ident = nullptr;  // AssocType, AssocConst, Constraint (`Item: Bound`)
+  const AngleBracketedArgs* generics = nullptr;  // their `Item<'a>`, when written
+  List<TypeParamBound> bounds;                   // Constraint
   TokenRange tokens;
 };
 
 struct Macro {
-  Macro() = default;
-  Macro(const Macro&);
-  Macro(Macro&&) noexcept;
-  Macro& operator=(const Macro&);
-  Macro& operator=(Macro&&) noexcept;
-  ~Macro();
-
   Path path;
   const Token* bang = nullptr;
   const Token* group = nullptr;  // Open token of the delimited arguments
@@ -270,58 +291,24 @@ struct Macro {
 // ----------------------------------------------------------------------------
 // Attributes and meta items
 
-struct MetaList {
-  MetaList() = default;
-  MetaList(const MetaList&);
-  MetaList(MetaList&&) noexcept;
-  MetaList& operator=(const MetaList&);
-  MetaList& operator=(MetaList&&) noexcept;
-  ~MetaList();
-
-  Path path;
-  const Token* group = nullptr;  // Open token of the arguments
-  TokenRange tokens;
-  Delimiter delimiter() const { return group->delimiter; }
-  TokenRange inner() const { return group_contents(group); }
-};
-struct MetaNameValue {
-  MetaNameValue() = default;
-  MetaNameValue(const MetaNameValue&);
-  MetaNameValue(MetaNameValue&&) noexcept;
-  MetaNameValue& operator=(const MetaNameValue&);
-  MetaNameValue& operator=(MetaNameValue&&) noexcept;
-  ~MetaNameValue();
-
-  Path path;
-  const Token* eq = nullptr;
-  Ptr<Expr> value;
-  TokenRange tokens;
-};
 struct Meta {
-  Meta() = default;
-  Meta(const Meta&);
-  Meta(Meta&&) noexcept;
-  Meta& operator=(const Meta&);
-  Meta& operator=(Meta&&) noexcept;
-  ~Meta();
-
-  std::variant<Path, MetaList, MetaNameValue> meta;
+  enum class Kind : std::uint8_t { Path, List, NameValue };
+  Kind kind = Kind::Path;
+  Path path;
+  const Token* group = nullptr;  // List: Open token of the arguments
+  const Token* eq = nullptr;     // NameValue
+  const Expr* value = nullptr;   // NameValue
   TokenRange tokens;
-  const Path& path() const;
+
+  Delimiter delimiter() const { return group->delimiter; }    // List
+  TokenRange inner() const { return group_contents(group); }  // List
 };
 
 struct Attribute {
-  Attribute() = default;
-  Attribute(const Attribute&);
-  Attribute(Attribute&&) noexcept;
-  Attribute& operator=(const Attribute&);
-  Attribute& operator=(Attribute&&) noexcept;
-  ~Attribute();
-
   const Token* pound = nullptr;
   const Token* bang = nullptr;     // `!` of an inner attribute, else null
   const Token* bracket = nullptr;  // Open token of `[...]`
-  Meta meta;
+  const Meta* meta = nullptr;
   TokenRange tokens;  // `#` through `]`
   bool is_inner() const { return bang != nullptr; }
 };
@@ -330,193 +317,92 @@ struct Attribute {
 // meta items, possibly empty, with at most one trailing comma. Throws
 // ParseError, also for tokens left unread in a group when `state` had none
 // recorded before.
-Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state);
+List<Meta> parse_meta_list(TokenRange inner, ParseState& state);
 
 // ----------------------------------------------------------------------------
 // Visibility
 
 struct Visibility {
-  Visibility() = default;
-  Visibility(const Visibility&);
-  Visibility(Visibility&&) noexcept;
-  Visibility& operator=(const Visibility&);
-  Visibility& operator=(Visibility&&) noexcept;
-  ~Visibility();
-
-  enum class Kind { Inherited, Public, Restricted };
+  enum class Kind : std::uint8_t { Inherited, Public, Restricted };
   Kind kind = Kind::Inherited;
-  std::optional<Path> in_path;  // `pub(in path)`, `pub(crate)`... give the path
-  TokenRange tokens;            // empty for Inherited
+  const Path* in_path = nullptr;  // `pub(in path)`, `pub(crate)`... give the path
+  TokenRange tokens;              // empty for Inherited
 };
 
 // ----------------------------------------------------------------------------
 // Generics, bounds and where-clauses
 
-struct GenericParam;
-
 struct BoundLifetimes {  // `for<'a, 'b>`
-  BoundLifetimes() = default;
-  BoundLifetimes(const BoundLifetimes&);
-  BoundLifetimes(BoundLifetimes&&) noexcept;
-  BoundLifetimes& operator=(const BoundLifetimes&);
-  BoundLifetimes& operator=(BoundLifetimes&&) noexcept;
-  ~BoundLifetimes();
-
-  Punctuated<GenericParam> params;
+  List<GenericParam> params;
   TokenRange tokens;
 };
 
 struct TraitBound {
-  TraitBound() = default;
-  TraitBound(const TraitBound&);
-  TraitBound(TraitBound&&) noexcept;
-  TraitBound& operator=(const TraitBound&);
-  TraitBound& operator=(TraitBound&&) noexcept;
-  ~TraitBound();
-
   bool paren = false;   // `(Tr)`
   TokenRange modifier;  // `?`, `~const`, `const`, `async`... or empty
-  std::optional<BoundLifetimes> lifetimes;
+  const BoundLifetimes* lifetimes = nullptr;
   Path path;
 };
-struct PreciseCapture {            // `use<'a, T>`
-  std::vector<TokenRange> params;  // each a lifetime or an identifier
-};
-struct TypeParamBound {
-  TypeParamBound() = default;
-  TypeParamBound(const TypeParamBound&);
-  TypeParamBound(TypeParamBound&&) noexcept;
-  TypeParamBound& operator=(const TypeParamBound&);
-  TypeParamBound& operator=(TypeParamBound&&) noexcept;
-  ~TypeParamBound();
 
-  std::variant<TraitBound, Lifetime, PreciseCapture> bound;
+struct TypeParamBound {
+  enum class Kind : std::uint8_t { Trait, Lifetime, PreciseCapture };
+  Kind kind = Kind::Trait;
+  TraitBound trait;           // Trait
+  Lifetime lifetime;          // Lifetime
+  List<TokenRange> captures;  // PreciseCapture `use<'a, T>`: each a lifetime or identifier
   TokenRange tokens;
 };
 
-struct LifetimeParam {
-  LifetimeParam() = default;
-  LifetimeParam(const LifetimeParam&);
-  LifetimeParam(LifetimeParam&&) noexcept;
-  LifetimeParam& operator=(const LifetimeParam&);
-  LifetimeParam& operator=(LifetimeParam&&) noexcept;
-  ~LifetimeParam();
-
-  std::vector<Attribute> attrs;
-  Lifetime lifetime;
-  const Token* colon = nullptr;
-  Punctuated<Lifetime> bounds;
-};
-struct TypeParam {
-  TypeParam() = default;
-  TypeParam(const TypeParam&);
-  TypeParam(TypeParam&&) noexcept;
-  TypeParam& operator=(const TypeParam&);
-  TypeParam& operator=(TypeParam&&) noexcept;
-  ~TypeParam();
-
-  std::vector<Attribute> attrs;
-  const Token* ident = nullptr;
-  const Token* colon = nullptr;
-  Punctuated<TypeParamBound> bounds;
-  const Token* eq = nullptr;
-  Ptr<Type> default_type;
-};
-struct ConstParam {
-  ConstParam() = default;
-  ConstParam(const ConstParam&);
-  ConstParam(ConstParam&&) noexcept;
-  ConstParam& operator=(const ConstParam&);
-  ConstParam& operator=(ConstParam&&) noexcept;
-  ~ConstParam();
-
-  std::vector<Attribute> attrs;
-  const Token* const_token = nullptr;
-  const Token* ident = nullptr;
-  const Token* colon = nullptr;
-  Ptr<Type> ty;
-  const Token* eq = nullptr;
-  Ptr<Expr> default_value;
-};
 struct GenericParam {
-  GenericParam() = default;
-  GenericParam(const GenericParam&);
-  GenericParam(GenericParam&&) noexcept;
-  GenericParam& operator=(const GenericParam&);
-  GenericParam& operator=(GenericParam&&) noexcept;
-  ~GenericParam();
+  enum class Kind : std::uint8_t { Lifetime, Type, Const };
+  Kind kind = Kind::Type;
+  List<Attribute> attrs;
+  Lifetime lifetime;                    // Lifetime
+  const Token* const_token = nullptr;   // Const
+  const Token* ident = nullptr;         // Type, Const
+  const Token* colon = nullptr;         // `:` when written
+  List<Lifetime> lifetime_bounds;       // Lifetime: `'a: 'b + 'c`
+  List<TypeParamBound> bounds;          // Type
+  const Type* ty = nullptr;             // Const
+  const Token* eq = nullptr;            // Type, Const: `=` of a default
+  const Type* default_type = nullptr;   // Type
+  const Expr* default_value = nullptr;  // Const
+  TokenRange tokens;                    // the whole parameter, default included
+  TokenRange without_default;           // the parameter up to its `=`, or whole
 
-  std::variant<LifetimeParam, TypeParam, ConstParam> param;
-  TokenRange tokens;           // the whole parameter, default included
-  TokenRange without_default;  // the parameter up to its `=`, or whole
-
-  const TypeParam* as_type() const { return std::get_if<TypeParam>(&param); }
+  bool is_type() const { return kind == Kind::Type; }
 };
 
-struct PredicateLifetime {  // `'a: 'b + 'c`
-  PredicateLifetime() = default;
-  PredicateLifetime(const PredicateLifetime&);
-  PredicateLifetime(PredicateLifetime&&) noexcept;
-  PredicateLifetime& operator=(const PredicateLifetime&);
-  PredicateLifetime& operator=(PredicateLifetime&&) noexcept;
-  ~PredicateLifetime();
-
-  Lifetime lifetime;
-  Punctuated<Lifetime> bounds;
-};
-struct PredicateType {  // `for<'a> T: A + B`
-  PredicateType() = default;
-  PredicateType(const PredicateType&);
-  PredicateType(PredicateType&&) noexcept;
-  PredicateType& operator=(const PredicateType&);
-  PredicateType& operator=(PredicateType&&) noexcept;
-  ~PredicateType();
-
-  std::optional<BoundLifetimes> lifetimes;
-  Ptr<Type> bounded_ty;
-  Punctuated<TypeParamBound> bounds;
-};
 struct WherePredicate {
-  WherePredicate() = default;
-  WherePredicate(const WherePredicate&);
-  WherePredicate(WherePredicate&&) noexcept;
-  WherePredicate& operator=(const WherePredicate&);
-  WherePredicate& operator=(WherePredicate&&) noexcept;
-  ~WherePredicate();
-
-  std::variant<PredicateLifetime, PredicateType> predicate;
-  TokenRange tokens;  // without a following comma
-  // Keeps the tokens alive when they do not belong to the item's stream
-  // (predicates read from a `bound` text, inferred predicates).
-  std::shared_ptr<const TokenStream> owner;
+  enum class Kind : std::uint8_t { Lifetime, Type };
+  Kind kind = Kind::Type;
+  Lifetime lifetime;                          // Lifetime: `'a: 'b + 'c`
+  List<Lifetime> lifetime_bounds;             // Lifetime
+  const BoundLifetimes* lifetimes = nullptr;  // Type: `for<'a> T: A + B`
+  const Type* bounded_ty = nullptr;           // Type
+  List<TypeParamBound> bounds;                // Type
+  TokenRange tokens;                          // without a following comma
 };
 
 struct WhereClause {
-  Token where_token;  // the item's own, or a new one with the call-site span
-  Punctuated<WherePredicate> predicates;
+  const Token* where_token = nullptr;  // the item's own, or a new one with the call-site span
+  List<WherePredicate> predicates;
 };
 
 struct Generics {
-  Generics() = default;
-  Generics(const Generics&);
-  Generics(Generics&&) noexcept;
-  Generics& operator=(const Generics&);
-  Generics& operator=(Generics&&) noexcept;
-  ~Generics();
-
   const Token* lt = nullptr;  // null when the item writes no `<...>`
-  Punctuated<GenericParam> params;
+  List<GenericParam> params;
   const Token* gt = nullptr;
-  std::optional<WhereClause> where_clause;
+  WhereClause* where_clause = nullptr;
 
   // The where-clause, created with a `where` of the call-site span when
   // absent.
-  WhereClause& make_where_clause();
+  WhereClause& make_where_clause(Arena& arena);
 };
 
 // Appends a predicate: a call-site comma goes before it unless the list is
 // empty or already ends with a comma.
-void append_predicate(WhereClause& where_clause, WherePredicate predicate);
+void append_predicate(Arena& arena, WhereClause& where_clause, const WherePredicate& predicate);
 
 // Printing of generics for an implementation header. Each appends to `out`;
 // each prints nothing when there is nothing to print (no parameters, an
@@ -528,216 +414,186 @@ void print_where_clause(const Generics& generics, TokenStream& out);
 // ----------------------------------------------------------------------------
 // Types
 
-struct TypePath {
-  std::optional<QSelf> qself;
+enum class TypeKind : std::uint8_t {
+  Path,
+  Reference,
+  Ptr,
+  Slice,
+  Array,
+  Tuple,
+  Paren,
+  Group,  // a type in an invisible group
+  BareFn,
+  ImplTrait,
+  TraitObject,
+  Macro,
+  Never,
+  Infer,
+  Verbatim,  // tokens the parser keeps as they are
+};
+
+struct Type {
+  TypeKind kind = TypeKind::Verbatim;
+  TokenRange tokens;
+
+  // The form `T` of this type, or null when it has another.
+  template <class T>
+  const T* as() const {
+    return kind == T::kKind ? static_cast<const T*>(this) : nullptr;
+  }
+};
+
+struct TypePath : Type {
+  static constexpr TypeKind kKind = TypeKind::Path;
+  const QSelf* qself = nullptr;
   Path path;
 };
-struct TypeReference {
-  std::optional<Lifetime> lifetime;
+struct TypeReference : Type {
+  static constexpr TypeKind kKind = TypeKind::Reference;
+  const Lifetime* lifetime = nullptr;
   bool mut = false;
-  Ptr<Type> elem;
+  const Type* elem = nullptr;
 };
-struct TypePtr {
+struct TypePtr : Type {
+  static constexpr TypeKind kKind = TypeKind::Ptr;
   bool is_const = false;
   bool mut = false;
-  Ptr<Type> elem;
+  const Type* elem = nullptr;
 };
-struct TypeSlice {
-  Ptr<Type> elem;
+struct TypeSlice : Type {
+  static constexpr TypeKind kKind = TypeKind::Slice;
+  const Type* elem = nullptr;
 };
-struct TypeArray {
-  Ptr<Type> elem;
-  Ptr<Expr> len;
+struct TypeArray : Type {
+  static constexpr TypeKind kKind = TypeKind::Array;
+  const Type* elem = nullptr;
+  const Expr* len = nullptr;
 };
-struct TypeTuple {
-  Punctuated<Ptr<Type>> elems;
+struct TypeTuple : Type {
+  static constexpr TypeKind kKind = TypeKind::Tuple;
+  List<const Type*> elems;
 };
-struct TypeParen {
-  Ptr<Type> elem;
+struct TypeParen : Type {
+  static constexpr TypeKind kKind = TypeKind::Paren;
+  const Type* elem = nullptr;
 };
-struct TypeGroup {  // a type in an invisible group
-  Ptr<Type> elem;
+struct TypeGroup : Type {
+  static constexpr TypeKind kKind = TypeKind::Group;
+  const Type* elem = nullptr;
 };
 struct BareFnArg {
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   const Token* name = nullptr;  // `a` of `a: T`, or `_`
-  Ptr<Type> ty;
+  const Type* ty = nullptr;
 };
 struct BareVariadic {
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   const Token* name = nullptr;
   TokenRange tokens;
 };
-struct TypeBareFn {
-  TypeBareFn() = default;
-  TypeBareFn(const TypeBareFn&);
-  TypeBareFn(TypeBareFn&&) noexcept;
-  TypeBareFn& operator=(const TypeBareFn&);
-  TypeBareFn& operator=(TypeBareFn&&) noexcept;
-  ~TypeBareFn();
-
-  std::optional<BoundLifetimes> lifetimes;
+struct TypeBareFn : Type {
+  static constexpr TypeKind kKind = TypeKind::BareFn;
+  const BoundLifetimes* lifetimes = nullptr;
   bool unsafety = false;
   TokenRange abi;  // `extern` and its optional string, or empty
-  Punctuated<BareFnArg> inputs;
-  std::optional<BareVariadic> variadic;
-  Ptr<Type> output;  // null when there is no `->`
+  List<BareFnArg> inputs;
+  const BareVariadic* variadic = nullptr;
+  const Type* output = nullptr;  // null when there is no `->`
 };
-struct TypeImplTrait {
-  Punctuated<TypeParamBound> bounds;
+struct TypeImplTrait : Type {
+  static constexpr TypeKind kKind = TypeKind::ImplTrait;
+  List<TypeParamBound> bounds;
 };
-struct TypeTraitObject {
+struct TypeTraitObject : Type {
+  static constexpr TypeKind kKind = TypeKind::TraitObject;
   bool dyn = false;
-  Punctuated<TypeParamBound> bounds;
+  List<TypeParamBound> bounds;
 };
-struct TypeMacro {
+struct TypeMacro : Type {
+  static constexpr TypeKind kKind = TypeKind::Macro;
   Macro mac;
 };
-struct TypeNever {};
-struct TypeInfer {};
-struct TypeVerbatim {};  // tokens the parser keeps as they are
-
-struct Type {
-  Type() = default;
-  Type(const Type&);
-  Type(Type&&) noexcept;
-  Type& operator=(const Type&);
-  Type& operator=(Type&&) noexcept;
-  ~Type();
-
-  std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple, TypeParen,
-               TypeGroup, TypeBareFn, TypeImplTrait, TypeTraitObject, TypeMacro, TypeNever,
-               TypeInfer, TypeVerbatim>
-      node;
-  TokenRange tokens;
+struct TypeNever : Type {
+  static constexpr TypeKind kKind = TypeKind::Never;
+};
+struct TypeInfer : Type {
+  static constexpr TypeKind kKind = TypeKind::Infer;
 };
 
 // ----------------------------------------------------------------------------
 // Derive input
 
 struct Field {
-  Field() = default;
-  Field(const Field&);
-  Field(Field&&) noexcept;
-  Field& operator=(const Field&);
-  Field& operator=(Field&&) noexcept;
-  ~Field();
-
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
   const Token* ident = nullptr;  // null for an unnamed field
   const Token* colon = nullptr;
-  Ptr<Type> ty;
+  const Type* ty = nullptr;
   TokenRange tokens;
 };
 
 struct Fields {
-  Fields() = default;
-  Fields(const Fields&);
-  Fields(Fields&&) noexcept;
-  Fields& operator=(const Fields&);
-  Fields& operator=(Fields&&) noexcept;
-  ~Fields();
-
-  enum class Kind { Named, Unnamed, Unit };
+  enum class Kind : std::uint8_t { Named, Unnamed, Unit };
   Kind kind = Kind::Unit;
   const Token* group = nullptr;  // Open token of `{...}` or `(...)`
-  Punctuated<Field> fields;
+  List<Field> fields;
 };
 
 struct Variant {
-  Variant() = default;
-  Variant(const Variant&);
-  Variant(Variant&&) noexcept;
-  Variant& operator=(const Variant&);
-  Variant& operator=(Variant&&) noexcept;
-  ~Variant();
-
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   const Token* ident = nullptr;
   Fields fields;
   const Token* eq = nullptr;
-  Ptr<Expr> discriminant;
+  const Expr* discriminant = nullptr;
   TokenRange tokens;
 };
 
-struct DataStruct {
-  DataStruct() = default;
-  DataStruct(const DataStruct&);
-  DataStruct(DataStruct&&) noexcept;
-  DataStruct& operator=(const DataStruct&);
-  DataStruct& operator=(DataStruct&&) noexcept;
-  ~DataStruct();
-
-  const Token* struct_token = nullptr;
-  Fields fields;
-  const Token* semi = nullptr;
-};
-struct DataEnum {
-  DataEnum() = default;
-  DataEnum(const DataEnum&);
-  DataEnum(DataEnum&&) noexcept;
-  DataEnum& operator=(const DataEnum&);
-  DataEnum& operator=(DataEnum&&) noexcept;
-  ~DataEnum();
-
-  const Token* enum_token = nullptr;
-  const Token* brace = nullptr;
-  Punctuated<Variant> variants;
-};
-struct DataUnion {
-  DataUnion() = default;
-  DataUnion(const DataUnion&);
-  DataUnion(DataUnion&&) noexcept;
-  DataUnion& operator=(const DataUnion&);
-  DataUnion& operator=(DataUnion&&) noexcept;
-  ~DataUnion();
-
-  const Token* union_token = nullptr;
-  Fields fields;  // always named
+// What an item holds: a struct's fields, an enum's variants, a union's
+// fields.
+struct Data {
+  enum class Kind : std::uint8_t { Struct, Enum, Union };
+  Kind kind = Kind::Struct;
+  const Token* keyword = nullptr;  // `struct`, `enum` or `union`
+  Fields fields;                   // Struct, Union (always named)
+  const Token* semi = nullptr;     // Struct: the `;` of a unit or tuple struct
+  const Token* brace = nullptr;    // Enum: Open token of the variants
+  List<Variant> variants;          // Enum
 };
 
 struct DeriveInput {
-  DeriveInput() = default;
-  DeriveInput(const DeriveInput&);
-  DeriveInput(DeriveInput&&) noexcept;
-  DeriveInput& operator=(const DeriveInput&);
-  DeriveInput& operator=(DeriveInput&&) noexcept;
-  ~DeriveInput();
-
-  std::vector<Attribute> attrs;
+  List<Attribute> attrs;
   Visibility vis;
   const Token* ident = nullptr;
   Generics generics;
-  std::variant<DataStruct, DataEnum, DataUnion> data;
-  std::shared_ptr<const TokenStream> owner;
+  Data data;
 };
 
 // ----------------------------------------------------------------------------
-// Parsing entry points. Each reads its whole input and throws ParseError;
-// a group left with unread tokens (ParseState::unread_in_group) is reported
-// once everything else has parsed.
+// Parsing entry points. Each reads its whole input, making the nodes in
+// `arena`, and throws ParseError; a group left with unread tokens
+// (ParseState::unread_in_group) is reported once everything else has parsed.
+// The tree points into `tokens`, which must outlive it.
 
-DeriveInput parse_derive_input(std::shared_ptr<const TokenStream> tokens);
-WherePredicate parse_where_predicate(std::shared_ptr<const TokenStream> tokens);
-Type parse_type_from(std::shared_ptr<const TokenStream> tokens);
+DeriveInput parse_derive_input(Arena& arena, const TokenStream& tokens);
+WherePredicate parse_where_predicate(Arena& arena, const TokenStream& tokens);
+const Type* parse_type_from(Arena& arena, const TokenStream& tokens);
 
 // Single grammar rules, for parsers built on these (bound lists, expressions).
-std::vector<Attribute> parse_outer_attributes(ParseStream& input);
-std::vector<Attribute> parse_inner_attributes(ParseStream& input);
+List<Attribute> parse_outer_attributes(ParseStream& input);
+List<Attribute> parse_inner_attributes(ParseStream& input);
 Visibility parse_visibility(ParseStream& input);
 Path parse_path(ParseStream& input, bool expr_style);  // expr_style: `::<` turbofish
-Ptr<Type> parse_type(ParseStream& input);
+const Type* parse_type(ParseStream& input);
 // A type as it may stand where `+` would be ambiguous (reference targets,
 // `as` casts): no bare bound list.
-Ptr<Type> parse_type_no_plus(ParseStream& input);
-Generics parse_generics(ParseStream& input);  // `<...>` only
-std::optional<WhereClause> parse_where_clause(ParseStream& input);
+const Type* parse_type_no_plus(ParseStream& input);
+Generics parse_generics(ParseStream& input);          // `<...>` only
+WhereClause* parse_where_clause(ParseStream& input);  // null without `where`
 WherePredicate parse_where_predicate(ParseStream& input);
-Punctuated<TypeParamBound> parse_bounds(ParseStream& input, bool allow_plus);
-std::optional<BoundLifetimes> parse_bound_lifetimes(ParseStream& input);
+List<TypeParamBound> parse_bounds(ParseStream& input, bool allow_plus);
+const BoundLifetimes* parse_bound_lifetimes(ParseStream& input);  // null without `for<`
 Lifetime parse_lifetime(ParseStream& input);
-Macro parse_macro(ParseStream& input, Path path);  // after its path, at `!`
+Macro parse_macro(ParseStream& input, const Path& path);  // after its path, at `!`
 Fields parse_named_fields(ParseStream& input);
 Fields parse_unnamed_fields(ParseStream& input);
 
@@ -783,7 +639,7 @@ class Visitor {
   virtual void visit_variant(const Variant& node);
   virtual void visit_derive_input(const DeriveInput& node);
 
-  // Defined with the expression grammar (expr.cpp).
+  // Defined with the expression grammar.
   virtual void visit_expr(const Expr& node);
   virtual void visit_pat(const Pat& node);
   virtual void visit_stmt(const Stmt& node);
@@ -795,17 +651,19 @@ class Visitor {
 // Debug rendering for messages, in the style of Rust's derived Debug over
 // this tree. See debug.cpp for the exact form.
 
-std::string debug_render(const Path& node);
-std::string debug_render(const Meta& node);
-std::string debug_render(const MetaList& node);
-std::string debug_render(const Attribute& node);
-std::string debug_render(const DataUnion& node);
-std::string debug_render(const Type& node);
-std::string debug_render(const Expr& node);  // expr.cpp
-std::string debug_render(const WherePredicate& node);
+Text debug_render(const Path& node);
+Text debug_render(const Meta& node);
+Text debug_render(const Attribute& node);
+Text debug_render(const Type& node);
+Text debug_render(const Expr& node);
+Text debug_render(const WherePredicate& node);
+// A meta list as `MetaList { ... }`, without the Meta::List around it.
+Text debug_render_meta_list(const Meta& node);
+// A union's data as `DataUnion { ... }`.
+Text debug_render_union(const Data& node);
 // The whole item; two parses of the same tokens render alike.
-std::string debug_render(const DeriveInput& node);
+Text debug_render(const DeriveInput& node);
 // A string literal token, as Lit::Str renders.
-std::string debug_render_lit_str(const Token& literal);
+Text debug_render_lit_str(const Token& literal);
 
 }  // namespace nw::syntax

@@ -5,15 +5,13 @@
 // group spans, so a cursor can step over a group in constant time and any
 // subrange that starts at a group's open token and ends after its close token
 // can be copied as a unit without fixing up indices.
+//
+// Tokens are plain values: a token's text is a view of memory that outlives
+// it, the decoded input or lexed source held by the call's arena, or a
+// constant of the program. Copying a token never copies its text.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <limits>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "nullwipe/support.hpp"
 
 namespace nw {
 
@@ -26,22 +24,16 @@ inline constexpr SpanId kCallSite = 0;
 // tokens that are unchanged copies of input tokens keep it, so the bridge can
 // hand back a clone of the original tree.
 using Origin = std::uint32_t;
-inline constexpr Origin kNoOrigin = std::numeric_limits<Origin>::max();
+inline constexpr Origin kNoOrigin = 0xffffffffu;
 
 enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct Token {
-  TokenKind kind = TokenKind::Ident;
-  // Ident: written as `r#text`.
-  bool raw = false;
-  // Punct only.
-  Spacing spacing = Spacing::Alone;
-  // Open and Close only.
-  Delimiter delimiter = Delimiter::None;
-  // Punct only: the ASCII punctuation character.
-  char ch = 0;
+  // Ident: the identifier without any `r#` prefix. Literal: the literal as
+  // written in the source, suffix included. Empty for the other kinds.
+  Str text;
   // Ident, Punct, Literal: the token's span. Open: the span of the whole
   // group, which is what the host uses when it builds a group. Close: the
   // span of the closing delimiter.
@@ -54,23 +46,28 @@ struct Token {
   // Close: the same count, so a group can be found from either end.
   std::uint32_t group_len = 0;
   Origin origin = kNoOrigin;
-  // Ident: the identifier without any `r#` prefix. Literal: the literal as
-  // written in the source, suffix included.
-  std::string text;
+  TokenKind kind = TokenKind::Ident;
+  // Ident: written as `r#text`.
+  bool raw = false;
+  // Punct only.
+  Spacing spacing = Spacing::Alone;
+  // Open and Close only.
+  Delimiter delimiter = Delimiter::None;
+  // Punct only: the ASCII punctuation character.
+  char ch = 0;
 
   bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
   // A non-raw identifier with exactly this text (keywords are identifiers).
-  bool is_ident(std::string_view word) const {
-    return kind == TokenKind::Ident && !raw && text == word;
-  }
+  bool is_ident(Str word) const { return kind == TokenKind::Ident && !raw && text == word; }
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delimiter == d; }
   // The identifier as written, with its `r#` prefix when raw.
-  std::string ident_text() const { return raw ? "r#" + text : text; }
+  Text ident_text() const;
 };
 
-Token make_ident(std::string_view text, SpanId span = kCallSite, bool raw = false);
+// `text` must outlive the token (see Token).
+Token make_ident(Str text, SpanId span = kCallSite, bool raw = false);
 Token make_punct(char ch, Spacing spacing, SpanId span = kCallSite);
-Token make_literal(std::string_view text, SpanId span = kCallSite);
+Token make_literal(Str text, SpanId span = kCallSite);
 
 // A half-open run [begin, end) of tokens inside some stream. Ranges handed
 // around by the syntax tree always start and end on group boundaries.
@@ -80,7 +77,15 @@ struct TokenRange {
 
   bool empty() const { return begin == end; }
   std::size_t size() const { return static_cast<std::size_t>(end - begin); }
-  std::span<const Token> tokens() const { return {begin, size()}; }
+
+  // For range-for over the tokens.
+  struct Tokens {
+    const Token* first;
+    const Token* last;
+    const Token* begin() const { return first; }
+    const Token* end() const { return last; }
+  };
+  Tokens tokens() const { return {begin, end}; }
 };
 
 // Contents of a group, given its Open token: the tokens strictly between the
@@ -91,20 +96,29 @@ class TokenStream {
  public:
   TokenStream() = default;
 
-  const std::vector<Token>& tokens() const { return tokens_; }
+  const Vec<Token>& tokens() const { return tokens_; }
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
   TokenRange range() const { return {tokens_.data(), tokens_.data() + tokens_.size()}; }
+  const Token* begin() const { return tokens_.begin(); }
+  const Token* end() const { return tokens_.end(); }
+  const Token& operator[](std::size_t i) const { return tokens_[i]; }
 
   void reserve(std::size_t n) { tokens_.reserve(n); }
 
   // Appends one leaf token (Ident, Punct or Literal).
-  void push(Token token);
-  void ident(std::string_view text, SpanId span = kCallSite, bool raw = false);
-  void punct(char ch, Spacing spacing, SpanId span = kCallSite);
-  void literal(std::string_view text, SpanId span = kCallSite);
+  void push(const Token& token) { tokens_.push_back(token); }
+  // `text` must outlive the stream's tokens.
+  void ident(Str text, SpanId span = kCallSite, bool raw = false) {
+    tokens_.push_back(make_ident(text, span, raw));
+  }
+  void punct(char ch, Spacing spacing, SpanId span = kCallSite) {
+    tokens_.push_back(make_punct(ch, spacing, span));
+  }
+  void literal(Str text, SpanId span = kCallSite) { tokens_.push_back(make_literal(text, span)); }
 
-  // Appends a copy of a balanced run of tokens, origins kept.
+  // Appends a copy of a balanced run of tokens, origins kept; the run may be
+  // part of this very stream.
   void append(TokenRange range);
   void append(const TokenStream& other) { append(other.range()); }
 
@@ -114,11 +128,13 @@ class TokenStream {
   void close_group(std::size_t open_index);
 
   // Takes the tokens out, leaving the stream empty.
-  std::vector<Token> release() { return std::move(tokens_); }
-  static TokenStream from_tokens(std::vector<Token> tokens);
+  Vec<Token> release() { return static_cast<Vec<Token>&&>(tokens_); }
+  static TokenStream from_tokens(Vec<Token> tokens);
+  // Direct access for code that rewrites tokens in place (spans, origins).
+  Vec<Token>& mutable_tokens() { return tokens_; }
 
  private:
-  std::vector<Token> tokens_;
+  Vec<Token> tokens_;
 };
 
 // RAII writer of one group: opens it on construction, closes it on
@@ -140,15 +156,13 @@ class GroupWriter {
 // separated by one blank, except that a joint punctuation character is
 // followed directly by the next token; groups print their delimiters and an
 // invisible group prints as `⟦ ... ⟧`. Raw identifiers print with `r#`.
-std::string to_text(TokenRange range);
-inline std::string to_text(const TokenStream& ts) { return to_text(ts.range()); }
+Text to_text(TokenRange range);
+inline Text to_text(const TokenStream& ts) { return to_text(ts.range()); }
 
 // The same text with every token's span appended as `@N`, groups as
 // `(@open,close ... )`. Lets tests compare spans token by token.
-std::string to_text_with_spans(TokenRange range);
-inline std::string to_text_with_spans(const TokenStream& ts) {
-  return to_text_with_spans(ts.range());
-}
+Text to_text_with_spans(TokenRange range);
+inline Text to_text_with_spans(const TokenStream& ts) { return to_text_with_spans(ts.range()); }
 
 // Gives every token and group in the stream the same span, at any depth, and
 // clears origins, since the result no longer matches the input.

@@ -11,6 +11,6 @@ namespace nw {
 // Returns an empty stream when the print parses to the same item; throws
 // DeriveFailure naming the first difference otherwise. Serves the bridge's
 // `__ProbeReparse` derive.
-TokenStream probe_reparse(TokenStream item, const Host& host);
+TokenStream probe_reparse(Arena& arena, const TokenStream& item, const Host& host);
 
 }  // namespace nw

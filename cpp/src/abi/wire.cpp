@@ -1,19 +1,16 @@
 #include "abi/wire.hpp"
 
-#include <string_view>
-#include <utility>
-
 #include "lex/unicode.hpp"
 
 namespace nw::wire {
 namespace {
 
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
+constexpr Str kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // Whether the host takes `text` as an identifier: the host panics with a
 // message of its own on one it could not have lexed, so the bridge sends
 // only identifiers and the core only writes identifiers.
-bool is_identifier(std::string_view text, bool raw) {
+bool is_identifier(Str text, bool raw) {
   if (text == "$crate") return !raw;
   if (raw &&
       (text == "_" || text == "crate" || text == "self" || text == "super" || text == "Self")) {
@@ -21,6 +18,12 @@ bool is_identifier(std::string_view text, bool raw) {
   }
   if (text.empty()) return false;
   for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (!(i == 0 ? lexing::is_id_start(byte) : lexing::is_id_continue(byte))) return false;
+      ++i;
+      continue;
+    }
     const lexing::Utf8Char u = lexing::decode_utf8(text, i);
     if (u.len == 0) return false;
     if (!(i == 0 ? lexing::is_id_start(u.ch) : lexing::is_id_continue(u.ch))) return false;
@@ -31,42 +34,45 @@ bool is_identifier(std::string_view text, bool raw) {
 
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  // `bytes` is the arena's copy of the buffer: texts are views into it.
+  explicit Reader(Bytes bytes) : bytes_(bytes) {}
 
-  bool at_end() const { return pos_ == bytes_.size(); }
+  bool at_end() const { return pos_ == bytes_.size; }
   std::size_t offset() const { return pos_; }
 
   std::uint8_t byte() {
     need(1);
-    return bytes_[pos_++];
+    return bytes_.data[pos_++];
   }
 
   std::uint32_t u32() {
     need(4);
     std::uint32_t value = 0;
-    for (int k = 3; k >= 0; --k) value = (value << 8) | bytes_[pos_ + static_cast<std::size_t>(k)];
+    for (int k = 3; k >= 0; --k) {
+      value = (value << 8) | bytes_.data[pos_ + static_cast<std::size_t>(k)];
+    }
     pos_ += 4;
     return value;
   }
 
   // A length-prefixed text that must be non-empty UTF-8.
-  std::string text() {
+  Str text() {
     const std::size_t at = pos_;
     const std::uint32_t len = u32();
     need(len);
-    std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+    const Str text(reinterpret_cast<const char*>(bytes_.data + pos_), len);
     pos_ += len;
     if (text.empty()) throw WireError("empty text", at);
-    if (lexing::first_invalid_utf8(text)) throw WireError("text is not UTF-8", at);
+    if (lexing::first_invalid_utf8(text) != Str::npos) throw WireError("text is not UTF-8", at);
     return text;
   }
 
  private:
   void need(std::size_t n) const {
-    if (bytes_.size() - pos_ < n) throw WireError("truncated record", pos_);
+    if (bytes_.size - pos_ < n) throw WireError("truncated record", pos_);
   }
 
-  std::span<const std::uint8_t> bytes_;
+  Bytes bytes_;
   std::size_t pos_ = 0;
 };
 
@@ -96,61 +102,75 @@ std::uint8_t delimiter_code(Delimiter delimiter) {
     case Delimiter::None:
       return 3;
   }
-  throw std::logic_error("token with an unknown delimiter");
+  throw InternalError("token with an unknown delimiter");
 }
 
+// Writes records into one buffer: each record first makes room for its
+// fixed part, then fills it in place.
 class Writer {
  public:
-  void tag(Tag tag) { bytes_.push_back(static_cast<std::uint8_t>(tag)); }
-  void byte(std::uint8_t value) { bytes_.push_back(value); }
-  void u32(std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+  explicit Writer(std::size_t expected) { bytes_.reserve(expected); }
+
+  // Room for `n` more bytes at the end, to be filled at once.
+  std::uint8_t* room(std::size_t n) { return bytes_.extend(n); }
+  static std::uint8_t* put_u32(std::uint8_t* at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<std::uint8_t>(value >> (8 * k));
+    return at + 4;
   }
-  void text(std::string_view text) {
-    if (text.size() > UINT32_MAX) throw std::logic_error("token text too long for the wire");
-    u32(static_cast<std::uint32_t>(text.size()));
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+  // The text's length (at `at`, which room() made) and then the text.
+  void text(std::uint8_t* at, Str text) {
+    if (text.size() > 0xffffffffu) throw InternalError("token text too long for the wire");
+    put_u32(at, static_cast<std::uint32_t>(text.size()));
+    bytes_.append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
+  Vec<std::uint8_t> take() { return static_cast<Vec<std::uint8_t>&&>(bytes_); }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  Vec<std::uint8_t> bytes_;
 };
 
 void write_token(Writer& out, const Token& token) {
   switch (token.kind) {
-    case TokenKind::Ident:
+    case TokenKind::Ident: {
       if (!is_identifier(token.text, token.raw)) {
-        throw std::logic_error("output identifier `" + token.ident_text() + "` is not one");
+        throw InternalError(cat({"output identifier `", token.ident_text(), "` is not one"}));
       }
-      out.tag(Tag::Ident);
-      out.byte(token.raw ? 1 : 0);
-      out.u32(token.span);
-      out.text(token.text);
+      std::uint8_t* at = out.room(10);
+      at[0] = static_cast<std::uint8_t>(Tag::Ident);
+      at[1] = token.raw ? 1 : 0;
+      Writer::put_u32(at + 2, token.span);
+      out.text(at + 6, token.text);
       return;
-    case TokenKind::Punct:
-      out.tag(Tag::Punct);
-      out.byte(static_cast<std::uint8_t>(token.ch));
-      out.byte(token.spacing == Spacing::Joint ? 1 : 0);
-      out.u32(token.span);
+    }
+    case TokenKind::Punct: {
+      std::uint8_t* at = out.room(7);
+      at[0] = static_cast<std::uint8_t>(Tag::Punct);
+      at[1] = static_cast<std::uint8_t>(token.ch);
+      at[2] = token.spacing == Spacing::Joint ? 1 : 0;
+      Writer::put_u32(at + 3, token.span);
       return;
-    case TokenKind::Literal:
-      out.tag(Tag::Literal);
-      out.u32(token.span);
-      out.text(token.text);
+    }
+    case TokenKind::Literal: {
+      std::uint8_t* at = out.room(9);
+      at[0] = static_cast<std::uint8_t>(Tag::Literal);
+      Writer::put_u32(at + 1, token.span);
+      out.text(at + 5, token.text);
       return;
-    case TokenKind::Open:
-      out.tag(Tag::Open);
-      out.byte(delimiter_code(token.delimiter));
-      out.u32(token.span);
-      out.u32(token.span_open);
-      out.u32(token.span_close);
+    }
+    case TokenKind::Open: {
+      std::uint8_t* at = out.room(14);
+      at[0] = static_cast<std::uint8_t>(Tag::Open);
+      at[1] = delimiter_code(token.delimiter);
+      at = Writer::put_u32(at + 2, token.span);
+      at = Writer::put_u32(at, token.span_open);
+      Writer::put_u32(at, token.span_close);
       return;
+    }
     case TokenKind::Close:
-      out.tag(Tag::Close);
+      *out.room(1) = static_cast<std::uint8_t>(Tag::Close);
       return;
   }
-  throw std::logic_error("token of an unknown kind");
+  throw InternalError("token of an unknown kind");
 }
 
 // Everything that the host would see of a token, origin aside.
@@ -166,13 +186,14 @@ bool same_token(const Token& a, const Token& b) {
 // input group. One pass: a token only has to be checked against its
 // innermost group, since that group's own position is checked against its
 // parent in turn. Also checks that the output is balanced.
-std::vector<bool> find_clones(const std::vector<Token>& out, const std::vector<Token>& in) {
+Vec<bool> find_clones(const Vec<Token>& out, const Vec<Token>& in) {
   struct Frame {
     std::size_t open;
     bool unchanged;
   };
-  std::vector<bool> clone(out.size(), false);
-  std::vector<Frame> frames;
+  Vec<bool> clone;
+  clone.resize(out.size());
+  Vec<Frame> frames;
   auto copied = [&](std::size_t i) {
     const Token& token = out[i];
     return token.origin < in.size() && same_token(token, in[token.origin]);
@@ -193,11 +214,11 @@ std::vector<bool> find_clones(const std::vector<Token>& out, const std::vector<T
         frames.push_back({i, same});
         break;
       case TokenKind::Close: {
-        if (frames.empty()) throw std::logic_error("output closes a group that is not open");
+        if (frames.empty()) throw InternalError("output closes a group that is not open");
         const Frame frame = frames.back();
         frames.pop_back();
         if (out[frame.open].delimiter != token.delimiter) {
-          throw std::logic_error("output closes a group with another delimiter");
+          throw InternalError("output closes a group with another delimiter");
         }
         clone[frame.open] = frame.unchanged;
         if (!frames.empty() && !frame.unchanged) frames.back().unchanged = false;
@@ -208,16 +229,18 @@ std::vector<bool> find_clones(const std::vector<Token>& out, const std::vector<T
         break;
     }
   }
-  if (!frames.empty()) throw std::logic_error("output leaves a group open");
+  if (!frames.empty()) throw InternalError("output leaves a group open");
   return clone;
 }
 
 }  // namespace
 
-TokenStream decode(std::span<const std::uint8_t> bytes) {
-  Reader in(bytes);
-  std::vector<Token> tokens;
-  std::vector<std::size_t> open_groups;
+TokenStream decode(Arena& arena, Bytes bytes) {
+  // One copy of the whole buffer: the tokens' texts are views into it.
+  const Str kept = arena.copy(Str(reinterpret_cast<const char*>(bytes.data), bytes.size));
+  Reader in(Bytes{reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size()});
+  Vec<Token> tokens;
+  Vec<std::size_t> open_groups;
   while (!in.at_end()) {
     const std::size_t at = in.offset();
     if (tokens.size() >= kNoOrigin) throw WireError("too many tokens", at);
@@ -238,7 +261,7 @@ TokenStream decode(std::span<const std::uint8_t> bytes) {
       case Tag::Punct: {
         const std::uint8_t ch = in.byte();
         const std::uint8_t spacing = in.byte();
-        if (kPunctChars.find(static_cast<char>(ch)) == std::string_view::npos || ch == 0) {
+        if (kPunctChars.find(static_cast<char>(ch)) == Str::npos || ch == 0) {
           throw WireError("not a punctuation character", at);
         }
         if (spacing > 1) throw WireError("unknown spacing", at);
@@ -276,24 +299,26 @@ TokenStream decode(std::span<const std::uint8_t> bytes) {
       case Tag::Clone:
         throw WireError("clone record in the input", at);
       default:
-        throw WireError("unknown record tag " + std::to_string(tag), at);
+        throw WireError(cat({"unknown record tag ", number_text(tag)}), at);
     }
-    tokens.push_back(std::move(token));
+    tokens.push_back(token);
   }
   if (!open_groups.empty()) throw WireError("group left open", in.offset());
-  return TokenStream::from_tokens(std::move(tokens));
+  return TokenStream::from_tokens(static_cast<Vec<Token>&&>(tokens));
 }
 
-std::vector<std::uint8_t> encode(const TokenStream& output, const TokenStream* input) {
-  static const std::vector<Token> kNoInput;
-  const std::vector<Token>& out = output.tokens();
-  const std::vector<bool> clone = find_clones(out, input ? input->tokens() : kNoInput);
-  Writer writer;
+Vec<std::uint8_t> encode(const TokenStream& output, const TokenStream* input) {
+  const Vec<Token> no_input;
+  const Vec<Token>& out = output.tokens();
+  const Vec<bool> clone = find_clones(out, input != nullptr ? input->tokens() : no_input);
+  // Most records take under 16 bytes; texts are mostly short.
+  Writer writer(out.size() * 16);
   for (std::size_t i = 0; i < out.size();) {
     const Token& token = out[i];
     if (clone[i]) {
-      writer.tag(Tag::Clone);
-      writer.u32(token.origin);
+      std::uint8_t* at = writer.room(5);
+      at[0] = static_cast<std::uint8_t>(Tag::Clone);
+      Writer::put_u32(at + 1, token.origin);
       i += token.kind == TokenKind::Open ? token.group_len : 1;
     } else {
       write_token(writer, token);

@@ -30,13 +30,6 @@
 // bridge's test probes with the operations of `ProbeOp`.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <span>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "nullwipe/tokens.hpp"
 
 namespace nw::wire {
@@ -60,23 +53,33 @@ enum class ProbeOp : std::int32_t {
 };
 
 // A buffer that breaks the format. Only a fault of the bridge produces one.
-class WireError : public std::runtime_error {
+class WireError : public std::exception {
  public:
-  WireError(const std::string& what, std::size_t offset)
-      : std::runtime_error(what + " at byte " + std::to_string(offset)) {}
+  WireError(Str what, std::size_t offset)
+      : message_(cat({what, " at byte ", number_text(offset)})) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  Text message_;
 };
 
-// Decodes the bridge's input. Origins are input token indices and group
-// lengths are set. Rejects every malformed buffer with WireError: unknown
-// tags or values, truncated records, texts that are empty or not UTF-8,
-// identifiers that are not ones, characters that are not punctuation,
-// unbalanced groups and Clone records.
-TokenStream decode(std::span<const std::uint8_t> bytes);
+// Bytes handed over by the bridge.
+struct Bytes {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+};
+
+// Decodes the bridge's input; the tokens' texts are kept in `arena`.
+// Origins are input token indices and group lengths are set. Rejects every
+// malformed buffer with WireError: unknown tags or values, truncated records,
+// texts that are empty or not UTF-8, identifiers that are not ones,
+// characters that are not punctuation, unbalanced groups and Clone records.
+TokenStream decode(Arena& arena, Bytes bytes);
 
 // Encodes `output`. When `input` is given, every subtree of `output` that is
 // an unchanged copy of an input subtree (same origins, same content and
-// spans) goes out as one Clone record. Throws std::logic_error when `output`
+// spans) goes out as one Clone record. Throws InternalError when `output`
 // itself is not well formed or holds an identifier the host would not take.
-std::vector<std::uint8_t> encode(const TokenStream& output, const TokenStream* input = nullptr);
+Vec<std::uint8_t> encode(const TokenStream& output, const TokenStream* input = nullptr);
 
 }  // namespace nw::wire

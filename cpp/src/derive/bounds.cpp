@@ -1,8 +1,4 @@
 // The where-predicates of a `bound = "..."` text.
-#include <memory>
-#include <string>
-#include <utility>
-
 #include "derive/internal.hpp"
 #include "nullwipe/lex.hpp"
 #include "nullwipe/stack_guard.hpp"
@@ -11,37 +7,37 @@ namespace nw::derive {
 
 namespace {
 
-constexpr std::string_view kDoesNotLex = "cannot parse string into token stream";
+constexpr Str kDoesNotLex = "cannot parse string into token stream";
 
 }  // namespace
 
 Bounds Bounds::parse(syntax::ParseStream& input) {
   Bounds bounds;
   while (!input.at_end()) {
-    bounds.predicates.pairs.push_back({syntax::parse_where_predicate(input), std::nullopt});
+    bounds.predicates.push(input.arena(), syntax::parse_where_predicate(input));
     if (input.at_end()) break;
-    bounds.predicates.pairs.back().punct = *input.expect_punct(',');
+    bounds.predicates.back().punct = input.expect_punct(',');
   }
   return bounds;
 }
 
-Bounds parse_bounds_literal(const Token& literal, const Host& host) {
-  const std::optional<LiteralInfo> info = parse_literal(literal.text);
-  const std::string value = info ? info->value : std::string();
+Bounds parse_bounds_literal(Arena& arena, const Token& literal, const Host& host) {
+  LiteralInfo info;
+  const bool decoded = parse_literal(literal.text, info);
+  const Str value = decoded ? info.value.view() : Str();
   const SpanId span = literal.span;
 
   // Our lexer first, then the host's, which rejects some texts ours accepts.
-  LexResult lexed = lex(value, span);
-  if (!lexed.ok()) throw syntax::ParseError(std::string(kDoesNotLex), span, span);
-  if (std::optional<std::string> message = host.check_lex(value)) {
-    throw syntax::ParseError(std::move(*message), span, span);
-  }
+  LexResult lexed = lex(arena, value, span);
+  if (!lexed.ok()) throw syntax::ParseError(kDoesNotLex, span, span);
+  Text message;
+  if (!host.check_lex(value, message)) throw syntax::ParseError(message, span, span);
   // Names in the list resolve, and are reported, at the literal.
   respan(lexed.tokens, span);
-  const auto owner = std::make_shared<const TokenStream>(std::move(lexed.tokens));
+  const TokenRange tokens = keep_tokens(arena, lexed.tokens);
 
-  syntax::ParseState state;
-  syntax::ParseStream input(owner->range(), state);
+  syntax::ParseState state(arena);
+  syntax::ParseStream input(tokens, state);
   Bounds bounds;
   try {
     bounds = Bounds::parse(input);
@@ -49,11 +45,10 @@ Bounds parse_bounds_literal(const Token& literal, const Host& host) {
     throw syntax::ParseError(error.what(), span, span);
   }
   state.throw_if_unread();
-  if (info && !info->suffix.empty()) {
-    throw syntax::ParseError("unexpected suffix `" + info->suffix + "` on string literal", span,
+  if (decoded && !info.suffix.empty()) {
+    throw syntax::ParseError(cat({"unexpected suffix `", info.suffix, "` on string literal"}), span,
                              span);
   }
-  for (auto& pair : bounds.predicates.pairs) pair.value.owner = owner;
   return bounds;
 }
 

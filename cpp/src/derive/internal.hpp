@@ -1,15 +1,6 @@
 // The stages of the two derives, declared for their source files and tests.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <variant>
-#include <vector>
-
 #include "nullwipe/derive.hpp"
 #include "nullwipe/syntax.hpp"
 #include "nullwipe/tokens.hpp"
@@ -27,29 +18,30 @@ namespace nw::derive {
 
 // `match self { <arm>, <arm> _ => {} }`, calling `method` on every field not
 // marked skip. Throws DeriveFailure for a union and for bad skip flags.
-TokenStream generate_fields(const syntax::DeriveInput& input, TokenStream method);
+TokenStream generate_fields(Arena& arena, const syntax::DeriveInput& input,
+                            const TokenStream& method);
 
 // Whether a field's or variant's attributes carry a bare `skip` inside a
 // `nullwipe(...)` list. Throws DeriveFailure for a list that does not parse
 // and for a second bare `skip`.
-bool attr_skip(const std::vector<syntax::Attribute>& attrs);
+bool attr_skip(Arena& arena, const syntax::List<syntax::Attribute>& attrs);
 
 // Appends one arm of the match to `out`:
 // `#[allow(...)] HEAD { bindings } => { calls }`.
-void build_arm(TokenStream& out, const TokenStream& head, const syntax::Fields& fields,
+void build_arm(Arena& arena, TokenStream& out, TokenRange head, const syntax::Fields& fields,
                const TokenStream& method);
 
 // The binding of the field at `position`: its own name, or
 // `__nullwipe_field_<position>` for an unnamed field.
-Token field_ident(std::size_t position, const syntax::Field& field);
+Token field_ident(Arena& arena, std::size_t position, const syntax::Field& field);
 
 // Reads the arguments of a `nullwipe(...)` list as meta items. Throws
 // syntax::ParseError, including for tokens left unread inside a group.
-syntax::Punctuated<syntax::Meta> parse_nullwipe_list(const syntax::MetaList& list);
+syntax::List<syntax::Meta> parse_nullwipe_list(Arena& arena, const syntax::Meta& list);
 
 // The `nullwipe(...)` list of an attribute, or null when the attribute is
 // not of that form (`#[nullwipe]`, `#[nullwipe = ..]`, other paths).
-const syntax::MetaList* nullwipe_list(const syntax::Attribute& attr);
+const syntax::Meta* nullwipe_list(const syntax::Attribute& attr);
 
 // ----------------------------------------------------------------------------
 // Bound inference (bound_inference.cpp)
@@ -64,20 +56,26 @@ class BoundAccumulator final : public syntax::Visitor {
   void visit_path(const syntax::Path& path) override;
 
   // Copies of the parameters' own identifiers, with their declaration spans.
-  std::vector<Token> take_found() { return std::move(found_params_); }
-  const std::vector<Token>& found_params() const { return found_params_; }
+  Vec<Token> take_found() { return static_cast<Vec<Token>&&>(found_params_); }
+  const Vec<Token>& found_params() const { return found_params_; }
 
  private:
-  // By name, so that an item with thousands of parameters and fields costs
-  // linear time: the first parameter of each name.
-  std::unordered_map<std::string, const Token*> type_params_;
-  std::unordered_set<std::string> found_names_;
-  std::vector<Token> found_params_;
+  // The item's type parameters by name, so that an item with thousands of
+  // parameters and fields costs linear time: an open-addressing table of the
+  // first parameter of each name, and whether it was found yet.
+  struct Slot {
+    const Token* param;
+    bool found;
+  };
+  Slot* find_slot(const Token& name);
+
+  Vec<Slot> slots_;
+  Vec<Token> found_params_;
 };
 
 // `P: Nullwipe` for a recorded parameter: P keeps its span, `:` and the bare
 // `Nullwipe` carry the call-site span.
-syntax::WherePredicate inferred_predicate(const Token& param);
+syntax::WherePredicate inferred_predicate(Arena& arena, const Token& param);
 
 // ----------------------------------------------------------------------------
 // Bound lists (bounds.cpp)
@@ -85,7 +83,7 @@ syntax::WherePredicate inferred_predicate(const Token& param);
 // The where-predicates of a `bound = "..."` text, each with the comma that
 // followed it in the text, if any.
 struct Bounds {
-  syntax::Punctuated<syntax::WherePredicate> predicates;
+  syntax::List<syntax::WherePredicate> predicates;
 
   // Comma-separated predicates, one trailing comma allowed, read to the end
   // of `input`. Throws syntax::ParseError.
@@ -94,25 +92,26 @@ struct Bounds {
 
 // Reads a string literal's value as a Bounds list, every token spanned by
 // the literal. Throws syntax::ParseError with the reading's error text.
-Bounds parse_bounds_literal(const Token& literal, const Host& host);
+Bounds parse_bounds_literal(Arena& arena, const Token& literal, const Host& host);
 
 // ----------------------------------------------------------------------------
 // Settings record (attrs.cpp)
 
 struct NullwipeAttrs {
   bool drop_flag = false;
-  std::optional<Bounds> explicit_bounds;
-  std::vector<Token> inferred_params;
+  bool has_explicit_bounds = false;
+  Bounds explicit_bounds;  // when has_explicit_bounds
+  Vec<Token> inferred_params;
 
   // Reads every `nullwipe` attribute of the item in source order, checks it
   // and infers the bounded parameters. Throws DeriveFailure.
-  static NullwipeAttrs parse(const syntax::DeriveInput& input, const Host& host);
+  static NullwipeAttrs parse(Arena& arena, const syntax::DeriveInput& input, const Host& host);
 
   // `variant` and `field` tell where the attribute stands; either may be
   // null.
-  void parse_attr(const syntax::Attribute& attr, const syntax::Variant* variant,
+  void parse_attr(Arena& arena, const syntax::Attribute& attr, const syntax::Variant* variant,
                   const syntax::Field* field, const Host& host);
-  void parse_meta(const syntax::Meta& meta, const syntax::Variant* variant,
+  void parse_meta(Arena& arena, const syntax::Meta& meta, const syntax::Variant* variant,
                   const syntax::Field* field, const Host& host);
 };
 
@@ -133,13 +132,19 @@ struct SplitGenerics {
   }
 };
 
-TokenStream derive_nullwipe_on_drop_impl(syntax::DeriveInput input);
+TokenStream derive_nullwipe_on_drop_impl(Arena& arena, const syntax::DeriveInput& input);
 // Appends the marker implementation of an item.
 void impl_nullwipe_on_drop(TokenStream& out, const Token& name, const SplitGenerics& split);
-TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host);
+TokenStream derive_nullwipe_impl(Arena& arena, syntax::DeriveInput input, const Host& host);
 
-// First step of both entry functions: the parsed item, or the parser's
-// error as compile-error tokens, which are then the whole expansion.
-std::variant<syntax::DeriveInput, TokenStream> parse_item(std::shared_ptr<const TokenStream> input);
+// First step of both entry functions: parses the item into `item`, or, when
+// it does not parse, puts the parser's error as compile-error tokens, which
+// are then the whole expansion, into `error` and returns false.
+bool parse_item(Arena& arena, const TokenStream& input, syntax::DeriveInput& item,
+                TokenStream& error);
+
+// A copy of `tokens` in the arena, for trees that must outlive the stream
+// the tokens were made in.
+TokenRange keep_tokens(Arena& arena, const TokenStream& tokens);
 
 }  // namespace nw::derive

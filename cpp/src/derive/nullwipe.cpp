@@ -1,9 +1,5 @@
 // `#[derive(Nullwipe)]`: the `::nullwipe::Nullwipe` implementation, and the
 // `Drop` implementation of the deprecated drop flag.
-#include <memory>
-#include <utility>
-#include <variant>
-
 #include "derive/internal.hpp"
 #include "nullwipe/quote.hpp"
 
@@ -11,20 +7,20 @@ namespace nw {
 
 namespace derive {
 
-TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
-  NullwipeAttrs attrs = NullwipeAttrs::parse(input, host);
+TokenStream derive_nullwipe_impl(Arena& arena, syntax::DeriveInput input, const Host& host) {
+  NullwipeAttrs attrs = NullwipeAttrs::parse(arena, input, host);
 
   // An explicit list, even an empty one, replaces inference entirely. Its
   // commas stay behind: the where-clause writes its own. The item is ours,
   // so its own generics are extended in place.
-  syntax::WhereClause& where_clause = input.generics.make_where_clause();
-  if (attrs.explicit_bounds) {
-    for (auto& pair : attrs.explicit_bounds->predicates.pairs) {
-      syntax::append_predicate(where_clause, std::move(pair.value));
+  syntax::WhereClause& where_clause = input.generics.make_where_clause(arena);
+  if (attrs.has_explicit_bounds) {
+    for (const auto& item : attrs.explicit_bounds.predicates) {
+      syntax::append_predicate(arena, where_clause, item.value);
     }
   } else {
     for (const Token& param : attrs.inferred_params) {
-      syntax::append_predicate(where_clause, inferred_predicate(param));
+      syntax::append_predicate(arena, where_clause, inferred_predicate(arena, param));
     }
   }
 
@@ -44,7 +40,7 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
 
   TokenStream method;
   method.ident("nullwipe");
-  const TokenStream body = generate_fields(input, std::move(method));
+  const TokenStream body = generate_fields(arena, input, method);
   TokenStream out;
   // One allocation: the template's own tokens are far fewer than this
   // allowance.
@@ -63,14 +59,11 @@ TokenStream derive_nullwipe_impl(syntax::DeriveInput input, const Host& host) {
 
 }  // namespace derive
 
-TokenStream derive_nullwipe(TokenStream input, const Host& host) {
-  return derive_nullwipe(std::make_shared<const TokenStream>(std::move(input)), host);
-}
-
-TokenStream derive_nullwipe(std::shared_ptr<const TokenStream> input, const Host& host) {
-  auto parsed = derive::parse_item(std::move(input));
-  if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
-  return derive::derive_nullwipe_impl(std::move(std::get<syntax::DeriveInput>(parsed)), host);
+TokenStream derive_nullwipe(Arena& arena, const TokenStream& input, const Host& host) {
+  syntax::DeriveInput item;
+  TokenStream error;
+  if (!derive::parse_item(arena, input, item, error)) return error;
+  return derive::derive_nullwipe_impl(arena, item, host);
 }
 
 }  // namespace nw

@@ -1,9 +1,5 @@
 // `#[derive(NullwipeOnDrop)]`: a `Drop` implementation that wipes every field
 // not marked skip, and the marker implementation.
-#include <memory>
-#include <utility>
-#include <variant>
-
 #include "derive/internal.hpp"
 #include "nullwipe/quote.hpp"
 
@@ -19,11 +15,13 @@ SplitGenerics::SplitGenerics(const syntax::Generics& generics) {
   syntax::print_where_clause(generics, where_clause);
 }
 
-std::variant<DeriveInput, TokenStream> parse_item(std::shared_ptr<const TokenStream> input) {
+bool parse_item(Arena& arena, const TokenStream& input, DeriveInput& item, TokenStream& error) {
   try {
-    return syntax::parse_derive_input(std::move(input));
-  } catch (const syntax::ParseError& error) {
-    return error.to_compile_error();
+    item = syntax::parse_derive_input(arena, input);
+    return true;
+  } catch (const syntax::ParseError& parse_error) {
+    error = parse_error.to_compile_error(arena);
+    return false;
   }
 }
 
@@ -37,12 +35,12 @@ void impl_nullwipe_on_drop(TokenStream& out, const Token& name, const SplitGener
                            {"where_clause", split.where_clause}});
 }
 
-TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
+TokenStream derive_nullwipe_on_drop_impl(Arena& arena, const DeriveInput& input) {
   // The match comes first so that every fault of the skip flags is raised
   // before any other output is built.
   TokenStream method;
   method.ident("nullwipe_or_on_drop");
-  const TokenStream body = generate_fields(input, std::move(method));
+  const TokenStream body = generate_fields(arena, input, method);
 
   // The item's own generics, unextended: this derive adds no bounds.
   const SplitGenerics split(input.generics);
@@ -66,15 +64,11 @@ TokenStream derive_nullwipe_on_drop_impl(DeriveInput input) {
 
 }  // namespace derive
 
-TokenStream derive_nullwipe_on_drop(TokenStream input, const Host& host) {
-  return derive_nullwipe_on_drop(std::make_shared<const TokenStream>(std::move(input)), host);
-}
-
-TokenStream derive_nullwipe_on_drop(std::shared_ptr<const TokenStream> input,
-                                    const Host& /*host*/) {
-  auto parsed = derive::parse_item(std::move(input));
-  if (auto* error = std::get_if<TokenStream>(&parsed)) return std::move(*error);
-  return derive::derive_nullwipe_on_drop_impl(std::move(std::get<syntax::DeriveInput>(parsed)));
+TokenStream derive_nullwipe_on_drop(Arena& arena, const TokenStream& input, const Host& /*host*/) {
+  syntax::DeriveInput item;
+  TokenStream error;
+  if (!derive::parse_item(arena, input, item, error)) return error;
+  return derive::derive_nullwipe_on_drop_impl(arena, item);
 }
 
 }  // namespace nw

@@ -1,7 +1,5 @@
 #include "lex/escapes.hpp"
 
-#include <cstdint>
-
 #include "lex/unicode.hpp"
 
 namespace nw::lexing {
@@ -39,10 +37,10 @@ constexpr const char* kNulInCStr = "null characters in C string literals are not
 
 class Unescaper {
  public:
-  Unescaper(std::string_view text, QuoteMode mode, std::string* out)
-      : text_(text), mode_(mode), out_(out) {}
+  Unescaper(Str text, QuoteMode mode, Text* out, EscapeError& error)
+      : text_(text), mode_(mode), out_(out), error_(error) {}
 
-  std::optional<EscapeError> run() {
+  bool run() {
     std::size_t units = 0;
     while (pos_ < text_.size()) {
       const std::size_t start = pos_;
@@ -56,14 +54,14 @@ class Unescaper {
           skip_line_continuation();
           continue;
         }
-        if (auto e = escape(start)) return e;
-      } else if (auto e = plain(c, start)) {
-        return e;
+        if (!escape(start)) return false;
+      } else if (!plain(c, start)) {
+        return false;
       }
       ++units;
     }
     if (is_single(mode_) && units == 0) return fail("empty character literal", 0);
-    return std::nullopt;
+    return true;
   }
 
  private:
@@ -83,22 +81,23 @@ class Unescaper {
   }
   bool at_end() const { return pos_ >= text_.size(); }
 
-  static std::optional<EscapeError> fail(std::string message, std::size_t offset) {
-    return EscapeError{std::move(message), offset};
+  bool fail(Text message, std::size_t offset) {
+    error_.message = static_cast<Text&&>(message);
+    error_.offset = offset;
+    return false;
   }
 
   void emit_char(char32_t c) {
     if (out_ != nullptr) append_utf8(*out_, c);
   }
   void emit_byte(std::uint32_t b) {
-    if (out_ != nullptr) *out_ += static_cast<char>(b);
+    if (out_ != nullptr) out_->push(static_cast<char>(b));
   }
 
-  std::optional<EscapeError> plain(char32_t c, std::size_t start) {
+  bool plain(char32_t c, std::size_t start) {
     if (is_single(mode_) && (c == '\n' || c == '\t' || c == '\'' || c == '\r')) {
       const char* what = mode_ == QuoteMode::Byte ? "byte" : "character";
-      return fail(std::string(what) + " constant must be escaped: `" + escaped_char(c) + "`",
-                  start);
+      return fail(cat({what, " constant must be escaped: `", escaped_char(c), "`"}), start);
     }
     if (c == '\r') {
       return fail(is_raw(mode_) ? "bare CR not allowed in raw string"
@@ -108,7 +107,7 @@ class Unescaper {
     if (is_byte(mode_) && c >= 0x80) return fail(non_ascii_message(mode_), start);
     if (is_c(mode_) && c == 0) return fail(kNulInCStr, start);
     emit_char(c);
-    return std::nullopt;
+    return true;
   }
 
   // A backslash at the end of a line skips the line break and the blanks
@@ -121,7 +120,7 @@ class Unescaper {
     }
   }
 
-  std::optional<EscapeError> escape(std::size_t start) {
+  bool escape(std::size_t start) {
     if (at_end()) return fail("invalid trailing slash in literal", start);
     const std::size_t at = pos_;
     const char32_t c = next();
@@ -148,7 +147,7 @@ class Unescaper {
       case '0':
         if (is_c(mode_)) return fail(kNulInCStr, start);
         emit_byte(0);
-        return std::nullopt;
+        return true;
       case 'x':
         return hex_escape(start);
       case 'u':
@@ -156,14 +155,14 @@ class Unescaper {
       default: {
         const char* what =
             is_byte(mode_) ? "unknown byte escape: `" : "unknown character escape: `";
-        return fail(what + escaped_char(c) + "`", at);
+        return fail(cat({what, escaped_char(c), "`"}), at);
       }
     }
     emit_byte(static_cast<unsigned char>(simple));
-    return std::nullopt;
+    return true;
   }
 
-  std::optional<EscapeError> hex_escape(std::size_t start) {
+  bool hex_escape(std::size_t start) {
     int value = 0;
     for (int i = 0; i < 2; ++i) {
       if (at_end()) return fail("numeric character escape is too short", start);
@@ -171,7 +170,8 @@ class Unescaper {
       const char32_t d = next();
       const int v = hex_value(d);
       if (v < 0) {
-        return fail("invalid character in numeric character escape: `" + escaped_char(d) + "`", at);
+        return fail(cat({"invalid character in numeric character escape: `", escaped_char(d), "`"}),
+                    at);
       }
       value = value * 16 + v;
     }
@@ -180,10 +180,10 @@ class Unescaper {
     }
     if (is_c(mode_) && value == 0) return fail(kNulInCStr, start);
     emit_byte(static_cast<std::uint32_t>(value));
-    return std::nullopt;
+    return true;
   }
 
-  std::optional<EscapeError> unicode_escape(std::size_t start) {
+  bool unicode_escape(std::size_t start) {
     if (at_end() || peek() != '{') return fail("incorrect unicode escape sequence", start);
     next();
     if (at_end()) return fail("unterminated unicode escape", start);
@@ -192,7 +192,7 @@ class Unescaper {
     if (d == '_') return fail("invalid start of unicode escape: `_`", at);
     if (d == '}') return fail("empty unicode escape", start);
     if (hex_value(d) < 0)
-      return fail("invalid character in unicode escape: `" + escaped_char(d) + "`", at);
+      return fail(cat({"invalid character in unicode escape: `", escaped_char(d), "`"}), at);
     std::uint32_t value = static_cast<std::uint32_t>(hex_value(d));
     int digits = 1;
     for (;;) {
@@ -202,7 +202,9 @@ class Unescaper {
       if (d == '_') continue;
       if (d == '}') break;
       const int v = hex_value(d);
-      if (v < 0) return fail("invalid character in unicode escape: `" + escaped_char(d) + "`", at);
+      if (v < 0) {
+        return fail(cat({"invalid character in unicode escape: `", escaped_char(d), "`"}), at);
+      }
       // Past six digits the value is wrong already; stop before it overflows.
       if (++digits <= 6) value = value * 16 + static_cast<std::uint32_t>(v);
     }
@@ -213,20 +215,21 @@ class Unescaper {
     }
     if (is_c(mode_) && value == 0) return fail(kNulInCStr, start);
     emit_char(value);
-    return std::nullopt;
+    return true;
   }
 
-  std::string_view text_;
+  Str text_;
   QuoteMode mode_;
-  std::string* out_;
+  Text* out_;
+  EscapeError& error_;
   std::size_t pos_ = 0;
   bool bad_utf8_ = false;
 };
 
 }  // namespace
 
-std::optional<EscapeError> unescape(std::string_view contents, QuoteMode mode, std::string* out) {
-  return Unescaper(contents, mode, out).run();
+bool unescape(Str contents, QuoteMode mode, Text* out, EscapeError& error) {
+  return Unescaper(contents, mode, out, error).run();
 }
 
 }  // namespace nw::lexing

@@ -3,24 +3,21 @@
 // rustc's rules and messages.
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "nullwipe/support.hpp"
 
 namespace nw::lexing {
 
 enum class QuoteMode { Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr };
 
 struct EscapeError {
-  std::string message;
+  Text message;
   std::size_t offset = 0;  // within the contents
 };
 
 // Checks `contents` (the text between the quotes) and, when `out` is given,
 // appends the value: UTF-8 text for Char/Str, bytes for Byte/ByteStr/CStr
-// (C strings without their terminating NUL).
-std::optional<EscapeError> unescape(std::string_view contents, QuoteMode mode,
-                                    std::string* out = nullptr);
+// (C strings without their terminating NUL). Returns false, with `error`
+// set, when the contents are refused.
+bool unescape(Str contents, QuoteMode mode, Text* out, EscapeError& error);
 
 }  // namespace nw::lexing

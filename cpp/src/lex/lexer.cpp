@@ -1,9 +1,6 @@
 // The lexer proper: raw tokens become the token model, with the checks
 // rustc makes at lex time, rustc's joint/alone marking of punctuation,
 // doc comments as attributes, and delimited groups.
-#include <algorithm>
-#include <vector>
-
 #include "lex/literals.hpp"
 #include "lex/scanner.hpp"
 #include "lex/unicode.hpp"
@@ -18,46 +15,47 @@ using lexing::RawKind;
 using lexing::RawToken;
 
 // rustc reads sources with a leading byte-order mark dropped and every CRLF
-// turned into LF; tokens are made from that text. Offsets in errors refer to
-// the text as given.
+// turned into LF; tokens are made from that text, copied into the arena so
+// that the tokens' texts outlive the caller's. Offsets in errors refer to the
+// text as given.
 class SourceText {
  public:
-  explicit SourceText(std::string_view original) {
+  SourceText(Arena& arena, Str original) {
     if (original.starts_with("\xEF\xBB\xBF")) {
-      original.remove_prefix(3);
+      original = original.substr(3);
       bom_ = 3;
     }
-    if (original.find("\r\n") == std::string_view::npos) {
-      text_ = original;
+    if (original.find("\r\n") == Str::npos) {
+      text_ = arena.copy(original);
       return;
     }
-    normalized_.reserve(original.size());
+    Text normalized;
     for (std::size_t i = 0; i < original.size(); ++i) {
       if (original[i] == '\r' && i + 1 < original.size() && original[i + 1] == '\n') {
-        removed_.push_back(normalized_.size());
+        removed_.push_back(normalized.size());
         continue;
       }
-      normalized_ += original[i];
+      normalized += original[i];
     }
-    text_ = normalized_;
+    text_ = arena.copy(normalized);
   }
 
-  std::string_view text() const { return text_; }
+  Str text() const { return text_; }
 
   std::size_t original_offset(std::size_t offset) const {
-    const auto before =
-        std::lower_bound(removed_.begin(), removed_.end(), offset) - removed_.begin();
-    return offset + bom_ + static_cast<std::size_t>(before);
+    // Removed CRs before `offset`.
+    std::size_t before = 0;
+    while (before < removed_.size() && removed_[before] < offset) ++before;
+    return offset + bom_ + before;
   }
 
  private:
-  std::string normalized_;
-  std::string_view text_;
-  std::vector<std::size_t> removed_;  // where a CR was dropped, in text_
+  Str text_;
+  Vec<std::size_t> removed_;  // where a CR was dropped, in text_
   std::size_t bom_ = 0;
 };
 
-bool can_be_raw(std::string_view name) {
+bool can_be_raw(Str name) {
   return name != "_" && name != "crate" && name != "self" && name != "Self" && name != "super";
 }
 
@@ -82,42 +80,47 @@ struct OpenGroup {
 
 class Lexer {
  public:
-  Lexer(std::string_view text, SpanId span) : source_(text), text_(source_.text()), span_(span) {}
+  Lexer(Arena& arena, Str text, SpanId span)
+      : arena_(arena), source_(arena, text), text_(source_.text()), span_(span) {}
 
   LexResult run() {
     LexResult result;
-    if (auto bad = lexing::first_invalid_utf8(text_)) {
-      fail("invalid UTF-8", *bad);
+    if (const std::size_t bad = lexing::first_invalid_utf8(text_); bad != Str::npos) {
+      fail("invalid UTF-8", bad);
     } else {
       lex_all();
     }
-    if (error_) {
-      error_->offset = source_.original_offset(error_->offset);
-      result.error = std::move(error_);
+    if (failed_) {
+      result.failed = true;
+      result.error = static_cast<LexError&&>(error_);
+      result.error.offset = source_.original_offset(result.error.offset);
     } else {
-      result.tokens = std::move(out_);
+      result.tokens = static_cast<TokenStream&&>(out_);
     }
     return result;
   }
 
  private:
-  void fail(std::string message, std::size_t offset) {
-    if (!error_) error_ = LexError{std::move(message), offset};
+  void fail(Text message, std::size_t offset) {
+    if (failed_) return;
+    failed_ = true;
+    error_.message = static_cast<Text&&>(message);
+    error_.offset = offset;
   }
 
   void lex_all() {
     std::size_t pos = 0;
-    while (pos < text_.size() && !error_) {
+    while (pos < text_.size() && !failed_) {
       const RawToken raw = lexing::scan_token(text_, pos);
       token(raw, pos);
       pos += raw.len;
     }
-    if (error_) return;
+    if (failed_) return;
     if (!open_.empty()) fail("this file contains an unclosed delimiter", open_.back().offset);
   }
 
   void token(const RawToken& raw, std::size_t pos) {
-    const std::string_view text = text_.substr(pos, raw.len);
+    const Str text = text_.substr(pos, raw.len);
     switch (raw.kind) {
       case RawKind::Whitespace:
         return;
@@ -137,7 +140,7 @@ class Lexer {
         return raw_name(text.substr(2), pos, "identifier");
       case RawKind::UnknownPrefix:
       case RawKind::UnknownPrefixLifetime:
-        return fail("prefix `" + std::string(text) + "` is unknown", pos);
+        return fail(cat({"prefix `", text, "` is unknown"}), pos);
       case RawKind::Lifetime:
         if (raw.starts_with_number) return fail("lifetimes cannot start with a number", pos);
         out_.punct('\'', Spacing::Joint, span_);
@@ -150,10 +153,14 @@ class Lexer {
         }
         out_.punct('\'', Spacing::Joint, span_);
         return raw_name(text.substr(3), pos, "lifetime");
-      case RawKind::Literal:
-        if (auto e = lexing::check_literal(text, raw)) return fail(e->message, pos + e->offset);
+      case RawKind::Literal: {
+        lexing::LiteralError error;
+        if (!lexing::check_literal(text, raw, nullptr, error)) {
+          return fail(static_cast<Text&&>(error.message), pos + error.offset);
+        }
         out_.literal(text, span_);
         return;
+      }
       case RawKind::Punct:
         out_.punct(text[0], joint_after(pos + 1) ? Spacing::Joint : Spacing::Alone, span_);
         return;
@@ -164,9 +171,9 @@ class Lexer {
       case RawKind::Close:
         return close(text[0], pos);
       case RawKind::Unknown:
-        return fail(
-            "unknown start of token: " + lexing::escaped_char(lexing::decode_utf8(text, 0).ch),
-            pos);
+        return fail(cat({"unknown start of token: ",
+                         lexing::escaped_char(lexing::decode_utf8(text, 0).ch)}),
+                    pos);
     }
   }
 
@@ -184,22 +191,19 @@ class Lexer {
     return true;
   }
 
-  void raw_name(std::string_view name, std::size_t pos, const char* what) {
-    if (!can_be_raw(name)) {
-      return fail("`" + std::string(name) + "` cannot be a raw " + what, pos);
-    }
+  void raw_name(Str name, std::size_t pos, const char* what) {
+    if (!can_be_raw(name)) return fail(cat({"`", name, "` cannot be a raw ", what}), pos);
     out_.ident(name, span_, /*raw=*/true);
   }
 
   // `/// text` is `#[doc = " text"]` and `//! text` is `#![doc = " text"]`,
   // the text written as an ordinary string literal, as rustc hands them to a
   // procedural macro.
-  void doc_comment(const RawToken& raw, std::string_view contents, std::size_t pos,
-                   const char* what) {
-    if (const std::size_t cr = contents.find('\r'); cr != std::string_view::npos) {
-      return fail(std::string("bare CR not allowed in ") + what, pos + 3 + cr);
+  void doc_comment(const RawToken& raw, Str contents, std::size_t pos, const char* what) {
+    if (const std::size_t cr = contents.find('\r'); cr != Str::npos) {
+      return fail(cat({"bare CR not allowed in ", what}), pos + 3 + cr);
     }
-    std::string literal = "\"";
+    Text literal = "\"";
     for (std::size_t i = 0; i < contents.size();) {
       const lexing::Utf8Char u = lexing::decode_utf8(contents, i);
       lexing::append_escape_debug(literal, u.ch);
@@ -211,31 +215,33 @@ class Lexer {
     GroupWriter group(out_, Delimiter::Bracket, span_);
     out_.ident("doc", span_);
     out_.punct('=', Spacing::Alone, span_);
-    out_.literal(literal, span_);
+    out_.literal(arena_.copy(literal), span_);
   }
 
   void close(char c, std::size_t pos) {
     const Delimiter d = delimiter_of(c);
     if (open_.empty()) {
-      return fail(std::string("unexpected closing delimiter: `") + c + "`", pos);
+      return fail(cat({"unexpected closing delimiter: `", Str(&c, 1), "`"}), pos);
     }
     if (open_.back().delimiter != d) {
-      return fail(std::string("mismatched closing delimiter: `") + c + "`", pos);
+      return fail(cat({"mismatched closing delimiter: `", Str(&c, 1), "`"}), pos);
     }
     out_.close_group(open_.back().index);
     open_.pop_back();
   }
 
+  Arena& arena_;
   SourceText source_;
-  std::string_view text_;
+  Str text_;
   SpanId span_;
   TokenStream out_;
-  std::vector<OpenGroup> open_;
-  std::optional<LexError> error_;
+  Vec<OpenGroup> open_;
+  bool failed_ = false;
+  LexError error_;
 };
 
 }  // namespace
 
-LexResult lex(std::string_view text, SpanId span) { return Lexer(text, span).run(); }
+LexResult lex(Arena& arena, Str text, SpanId span) { return Lexer(arena, text, span).run(); }
 
 }  // namespace nw

@@ -62,89 +62,94 @@ LiteralKind kind_of(LitForm form) {
   return LiteralKind::Unknown;
 }
 
-std::optional<LiteralError> check_raw_delimiters(std::string_view token, const RawToken& raw) {
+bool fail(LiteralError& error, Text message, std::size_t offset) {
+  error.message = static_cast<Text&&>(message);
+  error.offset = offset;
+  return false;
+}
+
+bool check_raw_delimiters(Str token, const RawToken& raw, LiteralError& error) {
   switch (raw.raw_error) {
     case RawStrError::None:
-      return std::nullopt;
+      return true;
     case RawStrError::InvalidStarter: {
       const std::size_t at = raw.raw_error_offset;
       const char32_t c = at < token.size() ? decode_utf8(token, at).ch : 0;
-      return LiteralError{
-          "found invalid character; only `#` is allowed in raw string delimitation: " +
-              escaped_char(c),
-          at};
+      return fail(error,
+                  cat({"found invalid character; only `#` is allowed in raw string delimitation: ",
+                       escaped_char(c)}),
+                  at);
     }
     case RawStrError::NoTerminator:
-      return LiteralError{"unterminated raw string", 0};
+      return fail(error, "unterminated raw string", 0);
     case RawStrError::TooManyHashes:
-      return LiteralError{
-          "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
-          "symbols, but found " +
-              std::to_string(raw.hashes),
-          0};
+      return fail(error,
+                  cat({"too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+                       "symbols, but found ",
+                       number_text(raw.hashes)}),
+                  0);
   }
-  return std::nullopt;
+  return true;
 }
 
-std::optional<LiteralError> check_number(std::string_view token, const RawToken& raw) {
-  const std::string_view digits = token.substr(0, raw.suffix_start);
+bool check_number(Str token, const RawToken& raw, LiteralError& error) {
+  const Str digits = token.substr(0, raw.suffix_start);
   if (raw.form == LitForm::Int) {
-    if (raw.empty_int) return LiteralError{"no valid digits found for number", 0};
+    if (raw.empty_int) return fail(error, "no valid digits found for number", 0);
     if (raw.base == Base::Binary || raw.base == Base::Octal) {
       const char limit = raw.base == Base::Binary ? '1' : '7';
       for (std::size_t i = 2; i < digits.size(); ++i) {
         if (digits[i] != '_' && digits[i] > limit) {
-          return LiteralError{raw.base == Base::Binary ? "invalid digit for a base 2 literal"
-                                                       : "invalid digit for a base 8 literal",
-                              i};
+          return fail(error,
+                      raw.base == Base::Binary ? "invalid digit for a base 2 literal"
+                                               : "invalid digit for a base 8 literal",
+                      i);
         }
       }
     }
-    return std::nullopt;
+    return true;
   }
-  if (raw.empty_exponent) return LiteralError{"expected at least one digit in exponent", 0};
+  if (raw.empty_exponent) return fail(error, "expected at least one digit in exponent", 0);
   switch (raw.base) {
     case Base::Binary:
-      return LiteralError{"binary float literal is not supported", 0};
+      return fail(error, "binary float literal is not supported", 0);
     case Base::Octal:
-      return LiteralError{"octal float literal is not supported", 0};
+      return fail(error, "octal float literal is not supported", 0);
     case Base::Hexadecimal:
-      return LiteralError{"hexadecimal float literal is not supported", 0};
+      return fail(error, "hexadecimal float literal is not supported", 0);
     case Base::Decimal:
       break;
   }
-  return std::nullopt;
+  return true;
 }
 
-bool is_float_suffix(std::string_view s) {
-  return s == "f16" || s == "f32" || s == "f64" || s == "f128";
-}
+bool is_float_suffix(Str s) { return s == "f16" || s == "f32" || s == "f64" || s == "f128"; }
 
 }  // namespace
 
-std::optional<LiteralError> check_literal(std::string_view token, const RawToken& raw,
-                                          LiteralInfo* info) {
-  const std::string_view suffix = token.substr(raw.suffix_start);
-  std::string value;
+bool check_literal(Str token, const RawToken& raw, LiteralInfo* info, LiteralError& error) {
+  const Str suffix = token.substr(raw.suffix_start);
+  Text value;
   if (raw.form == LitForm::Int || raw.form == LitForm::Float) {
-    if (auto e = check_number(token, raw)) return e;
-    value = std::string(token.substr(0, raw.suffix_start));
+    if (!check_number(token, raw, error)) return false;
+    if (info != nullptr) value = Text(token.substr(0, raw.suffix_start));
   } else {
     const QuotedForm q = quoted_form(raw.form);
     if (q.raw) {
-      if (auto e = check_raw_delimiters(token, raw)) return e;
+      if (!check_raw_delimiters(token, raw, error)) return false;
     } else if (!raw.terminated) {
-      return LiteralError{q.unterminated, 0};
+      return fail(error, q.unterminated, 0);
     }
     const std::size_t open = q.prefix + (q.raw ? raw.hashes : 0) + 1;
     const std::size_t close = raw.suffix_start - 1 - (q.raw ? raw.hashes : 0);
-    const std::string_view contents = token.substr(open, close - open);
-    if (auto e = unescape(contents, q.mode, info != nullptr ? &value : nullptr)) {
-      return LiteralError{e->message, open + e->offset};
+    const Str contents = token.substr(open, close - open);
+    EscapeError escape;
+    if (!unescape(contents, q.mode, info != nullptr ? &value : nullptr, escape)) {
+      return fail(error, static_cast<Text&&>(escape.message), open + escape.offset);
     }
   }
   if (suffix == "_") {
-    return LiteralError{"underscore literal suffix is not allowed", raw.suffix_start};
+    return fail(error, "underscore literal suffix is not allowed", raw.suffix_start);
   }
   if (info != nullptr) {
     info->kind = kind_of(raw.form);
@@ -153,33 +158,37 @@ std::optional<LiteralError> check_literal(std::string_view token, const RawToken
     }
     info->raw = raw.form == LitForm::RawStr || raw.form == LitForm::RawByteStr ||
                 raw.form == LitForm::RawCStr;
-    info->value = std::move(value);
-    info->suffix = std::string(suffix);
+    info->value = static_cast<Text&&>(value);
+    info->suffix = Text(suffix);
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace nw::lexing
 
 namespace nw {
 
-std::optional<LiteralInfo> parse_literal(std::string_view text) {
+bool parse_literal(Str text, LiteralInfo& info) {
   if (text == "true" || text == "false") {
-    return LiteralInfo{LiteralKind::Bool, false, std::string(text), ""};
+    info.kind = LiteralKind::Bool;
+    info.raw = false;
+    info.value = Text(text);
+    info.suffix = Text();
+    return true;
   }
   // Literals made by macros may carry a minus sign: `-1`, `-1.5f32`.
   const bool negative = text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9';
-  const std::string_view body = negative ? text.substr(1) : text;
-  if (body.empty() || lexing::first_invalid_utf8(body)) return std::nullopt;
+  const Str body = negative ? text.substr(1) : text;
+  if (body.empty() || lexing::first_invalid_utf8(body) != Str::npos) return false;
   const lexing::RawToken raw = lexing::scan_token(body, 0);
-  if (raw.kind != lexing::RawKind::Literal || raw.len != body.size()) return std::nullopt;
-  LiteralInfo info;
-  if (lexing::check_literal(body, raw, &info)) return std::nullopt;
+  if (raw.kind != lexing::RawKind::Literal || raw.len != body.size()) return false;
+  lexing::LiteralError error;
+  if (!lexing::check_literal(body, raw, &info, error)) return false;
   if (negative) {
-    if (info.kind != LiteralKind::Int && info.kind != LiteralKind::Float) return std::nullopt;
-    info.value.insert(info.value.begin(), '-');
+    if (info.kind != LiteralKind::Int && info.kind != LiteralKind::Float) return false;
+    info.value.insert_front("-");
   }
-  return info;
+  return true;
 }
 
 }  // namespace nw

@@ -11,7 +11,7 @@ constexpr char32_t kEof = 0;
 // Reads characters of the token being scanned; past the end it reads kEof.
 class Cursor {
  public:
-  Cursor(std::string_view text, std::size_t pos) : text_(text), start_(pos), pos_(pos) {}
+  Cursor(Str text, std::size_t pos) : text_(text), start_(pos), pos_(pos) {}
 
   bool at_end() const { return pos_ >= text_.size(); }
   std::size_t consumed() const { return pos_ - start_; }
@@ -40,7 +40,7 @@ class Cursor {
   }
   void eat_until(char byte) {
     const std::size_t found = text_.find(byte, pos_);
-    pos_ = found == std::string_view::npos ? text_.size() : found;
+    pos_ = found == Str::npos ? text_.size() : found;
   }
 
  private:
@@ -56,7 +56,7 @@ class Cursor {
     return u.len == 0 ? 1 : u.len;
   }
 
-  std::string_view text_;
+  Str text_;
   std::size_t start_;
   std::size_t pos_;
 };
@@ -101,7 +101,7 @@ bool is_hex(char32_t c) {
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::size_t pos) : c_(text, pos) {}
+  Scanner(Str text, std::size_t pos) : c_(text, pos) {}
 
   RawToken scan() {
     const char32_t first = c_.bump();
@@ -425,6 +425,6 @@ class Scanner {
 
 }  // namespace
 
-RawToken scan_token(std::string_view text, std::size_t pos) { return Scanner(text, pos).scan(); }
+RawToken scan_token(Str text, std::size_t pos) { return Scanner(text, pos).scan(); }
 
 }  // namespace nw::lexing

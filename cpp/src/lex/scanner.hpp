@@ -3,9 +3,7 @@
 // and whether it was terminated, but nothing is rejected here.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include "nullwipe/support.hpp"
 
 namespace nw::lexing {
 
@@ -65,7 +63,7 @@ struct RawToken {
 };
 
 // Scans the raw token that starts at `pos` (< text.size()).
-RawToken scan_token(std::string_view text, std::size_t pos);
+RawToken scan_token(Str text, std::size_t pos);
 
 // A character that begins a punctuation token (delimiters are not
 // punctuation).

@@ -1,17 +1,23 @@
 #include "lex/unicode.hpp"
 
-#include <algorithm>
-
 namespace nw::lexing {
 
-bool in_table(std::span<const CodeRange> table, char32_t c) {
+bool in_table(CodeTable table, char32_t c) {
   // First range whose end is not below c.
-  auto it = std::lower_bound(table.begin(), table.end(), c,
-                             [](const CodeRange& r, char32_t v) { return r.last < v; });
-  return it != table.end() && it->first <= c;
+  std::size_t low = 0;
+  std::size_t high = table.size;
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (table.ranges[mid].last < c) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low < table.size && table.ranges[low].first <= c;
 }
 
-Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
+Utf8Char decode_utf8(Str text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char b0 = byte(pos);
   if (b0 < 0x80) return {b0, 1};
@@ -39,48 +45,60 @@ Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
   return {c, static_cast<std::uint8_t>(len)};
 }
 
-std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
+std::size_t first_invalid_utf8(Str text) {
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const Utf8Char u = decode_utf8(text, i);
     if (u.len == 0) return i;
     i += u.len;
   }
-  return std::nullopt;
+  return Str::npos;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(Text& out, char32_t c) {
+  char bytes[4];
+  std::size_t n;
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    bytes[0] = static_cast<char>(c);
+    n = 1;
   } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
+    bytes[0] = static_cast<char>(0xc0 | (c >> 6));
+    bytes[1] = static_cast<char>(0x80 | (c & 0x3f));
+    n = 2;
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
+    bytes[0] = static_cast<char>(0xe0 | (c >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    bytes[2] = static_cast<char>(0x80 | (c & 0x3f));
+    n = 3;
   } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
+    bytes[0] = static_cast<char>(0xf0 | (c >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    bytes[3] = static_cast<char>(0x80 | (c & 0x3f));
+    n = 4;
   }
+  out.append(Str(bytes, n));
 }
 
 namespace {
 
-void append_unicode_escape(std::string& out, char32_t c) {
+void append_unicode_escape(Text& out, char32_t c) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string digits;
-  for (char32_t v = c; v != 0; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xf]);
+  char digits[8];
+  std::size_t count = 0;
+  for (char32_t v = c; v != 0; v >>= 4) digits[sizeof digits - 1 - count++] = kHex[v & 0xf];
   out += "\\u{";
-  out += digits.empty() ? "0" : digits;
+  out += count == 0 ? Str("0") : Str(digits + sizeof digits - count, count);
   out += '}';
 }
 
 }  // namespace
 
-std::string escaped_char(char32_t c) {
-  std::string s;
+Text escaped_char(char32_t c) {
+  Text s;
   if (c >= 0x20 && c <= 0x7e) {
     s += static_cast<char>(c);
   } else if (c == '\t') {
@@ -95,7 +113,7 @@ std::string escaped_char(char32_t c) {
   return s;
 }
 
-void append_escape_debug(std::string& out, char32_t c) {
+void append_escape_debug(Text& out, char32_t c) {
   switch (c) {
     case '\0':
       out += "\\0";

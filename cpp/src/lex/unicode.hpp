@@ -2,12 +2,7 @@
 // the escapes of characters in messages.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
-#include <string_view>
+#include "nullwipe/support.hpp"
 
 namespace nw::lexing {
 
@@ -16,11 +11,17 @@ struct CodeRange {
   char32_t last;
 };
 
-std::span<const CodeRange> xid_start_table();
-std::span<const CodeRange> xid_continue_table();
-std::span<const CodeRange> debug_escaped_table();
+// A sorted table of disjoint ranges.
+struct CodeTable {
+  const CodeRange* ranges;
+  std::size_t size;
+};
 
-bool in_table(std::span<const CodeRange> table, char32_t c);
+CodeTable xid_start_table();
+CodeTable xid_continue_table();
+CodeTable debug_escaped_table();
+
+bool in_table(CodeTable table, char32_t c);
 
 // rustc's identifier classes: `_` may start an identifier.
 inline bool is_id_start(char32_t c) {
@@ -47,18 +48,18 @@ struct Utf8Char {
 };
 
 // Decodes the character at `pos` (which must be < text.size()).
-Utf8Char decode_utf8(std::string_view text, std::size_t pos);
+Utf8Char decode_utf8(Str text, std::size_t pos);
 
 // The offset of the first byte that does not start a well-formed character,
-// if any.
-std::optional<std::size_t> first_invalid_utf8(std::string_view text);
-void append_utf8(std::string& out, char32_t c);
+// or Str::npos when the whole text is UTF-8.
+std::size_t first_invalid_utf8(Str text);
+void append_utf8(Text& out, char32_t c);
 
 // Appends `c` the way Rust's `char::escape_debug` writes it.
-void append_escape_debug(std::string& out, char32_t c);
+void append_escape_debug(Text& out, char32_t c);
 
 // `c` as rustc shows it inside a message: printable ASCII as it is, anything
 // else as `char::escape_default` writes it (`\n`, `\u{20ac}`).
-std::string escaped_char(char32_t c);
+Text escaped_char(char32_t c);
 
 }  // namespace nw::lexing

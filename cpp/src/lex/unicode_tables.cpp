@@ -621,8 +621,12 @@ constexpr CodeRange kDebugEscaped[] = {
 
 }  // namespace
 
-std::span<const CodeRange> xid_start_table() { return kXidStart; }
-std::span<const CodeRange> xid_continue_table() { return kXidContinue; }
-std::span<const CodeRange> debug_escaped_table() { return kDebugEscaped; }
+CodeTable xid_start_table() { return {kXidStart, sizeof kXidStart / sizeof kXidStart[0]}; }
+CodeTable xid_continue_table() {
+  return {kXidContinue, sizeof kXidContinue / sizeof kXidContinue[0]};
+}
+CodeTable debug_escaped_table() {
+  return {kDebugEscaped, sizeof kDebugEscaped / sizeof kDebugEscaped[0]};
+}
 
 }  // namespace nw::lexing

@@ -1,9 +1,5 @@
 #include "nullwipe/quote.hpp"
 
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "nullwipe/lex.hpp"
 
 namespace nw {
@@ -84,39 +80,37 @@ class Expander {
     out_.push(t);
   }
 
-  const QuoteValue* find(std::string_view name) const {
-    for (const auto& binding : bindings_) {
-      if (binding.first == name) return &binding.second;
+  const QuoteValue* find(Str name) const {
+    for (const QuoteBinding& binding : bindings_) {
+      if (binding.name == name) return &binding.value;
     }
     return nullptr;
   }
 
   // The value of `name` in the current repetition step, or its binding.
-  void interpolate(std::string_view name) {
-    for (auto it = current_.rbegin(); it != current_.rend(); ++it) {
-      if (it->first == name) {
-        out_.append(it->second);
+  void interpolate(Str name) {
+    for (std::size_t i = current_.size(); i-- > 0;) {
+      if (current_[i].name == name) {
+        out_.append(current_[i].range);
         return;
       }
     }
     const QuoteValue* value = find(name);
-    if (value == nullptr)
-      throw std::logic_error("quote: `#" + std::string(name) + "` is not bound");
-    if (const auto* range = std::get_if<TokenRange>(&value->value)) {
-      out_.append(*range);
+    if (value == nullptr) throw InternalError(cat({"quote: `#", name, "` is not bound"}));
+    if (value->sequence == nullptr) {
+      out_.append(value->range);
       return;
     }
-    throw std::logic_error("quote: sequence `#" + std::string(name) +
-                           "` interpolated outside a repetition");
+    throw InternalError(cat({"quote: sequence `#", name, "` interpolated outside a repetition"}));
   }
 
   void repeat(TokenRange body, const Token* separator) {
     // The sequences named in the body, at any depth, decide the count.
     struct Sequence {
-      std::string_view name;
-      const std::vector<TokenRange>* items;
+      Str name;
+      const Vec<TokenRange>* items;
     };
-    std::vector<Sequence> sequences;
+    Vec<Sequence> sequences;
     for (const Token* p = body.begin; p < body.end; ++p) {
       if (!p->is_punct('#') || p + 1 >= body.end) continue;
       if (p[1].is_punct('#')) {
@@ -126,37 +120,41 @@ class Expander {
       if (p[1].kind != TokenKind::Ident || bound_now(p[1].text)) continue;
       const QuoteValue* value = find(p[1].text);
       if (value == nullptr) continue;  // reported when interpolated
-      if (const auto* items = std::get_if<std::vector<TokenRange>>(&value->value)) {
-        sequences.push_back({p[1].text, items});
-      }
+      if (value->sequence != nullptr) sequences.push_back({p[1].text, value->sequence});
     }
-    if (sequences.empty()) throw std::logic_error("quote: repetition names no sequence");
-    const std::size_t count = sequences.front().items->size();
+    if (sequences.empty()) throw InternalError("quote: repetition names no sequence");
+    const std::size_t count = sequences[0].items->size();
     for (const Sequence& s : sequences) {
       if (s.items->size() != count) {
-        throw std::logic_error("quote: sequences of unequal length in one repetition");
+        throw InternalError("quote: sequences of unequal length in one repetition");
       }
     }
     const std::size_t depth = current_.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0 && separator != nullptr) out_.punct(separator->ch, Spacing::Alone, kCallSite);
       current_.resize(depth);
-      for (const Sequence& s : sequences) current_.emplace_back(s.name, (*s.items)[i]);
+      for (const Sequence& s : sequences) current_.push_back({s.name, (*s.items)[i]});
       expand(body);
     }
     current_.resize(depth);
   }
 
-  bool bound_now(std::string_view name) const {
-    for (const auto& c : current_) {
-      if (c.first == name) return true;
+  bool bound_now(Str name) const {
+    for (const Current& c : current_) {
+      if (c.name == name) return true;
     }
     return false;
   }
 
+  // The element of a sequence that the current repetition step binds.
+  struct Current {
+    Str name;
+    TokenRange range;
+  };
+
   QuoteBindings bindings_;
   TokenStream& out_;
-  std::vector<std::pair<std::string_view, TokenRange>> current_;
+  Vec<Current> current_;
 };
 
 // Settles, once per template, what writing a leaf would otherwise decide
@@ -194,29 +192,36 @@ void prepare_leaves(Token* begin, Token* end) {
 
 }  // namespace
 
-QuoteTemplate::QuoteTemplate(std::string_view text) {
-  LexResult lexed = lex(text, kCallSite);
+namespace {
+
+// The template's tokens, lexed into `arena`, every leaf as it is written out.
+TokenStream lex_template(Arena& arena, Str text) {
+  LexResult lexed = lex(arena, text, kCallSite);
   if (!lexed.ok()) {
-    throw std::logic_error("quote: template does not lex: " + lexed.error->message + " at byte " +
-                           std::to_string(lexed.error->offset));
+    throw InternalError(cat({"quote: template does not lex: ", lexed.error.message, " at byte ",
+                             number_text(lexed.error.offset)}));
   }
-  std::vector<Token> tokens = lexed.tokens.release();
+  Vec<Token>& tokens = lexed.tokens.mutable_tokens();
   prepare_leaves(tokens.data(), tokens.data() + tokens.size());
-  tokens_ = TokenStream::from_tokens(std::move(tokens));
+  return static_cast<TokenStream&&>(lexed.tokens);
 }
+
+}  // namespace
+
+QuoteTemplate::QuoteTemplate(Str text) : tokens_(lex_template(arena_, text)) {}
 
 void QuoteTemplate::expand(TokenStream& out, QuoteBindings bindings) const {
   Expander(bindings, out).expand(tokens_.range());
 }
 
-void quote(TokenStream& out, std::string_view templ, QuoteBindings bindings) {
-  QuoteTemplate(templ).expand(out, bindings);
+void quote(Arena& arena, TokenStream& out, Str templ, QuoteBindings bindings) {
+  Expander(bindings, out).expand(lex_template(arena, templ).range());
 }
 
-Token format_ident(std::string_view prefix, std::size_t number) {
-  std::string text(prefix);
-  text += std::to_string(number);
-  return make_ident(text, kCallSite);
+Token format_ident(Arena& arena, Str prefix, std::size_t number) {
+  Text text(prefix);
+  text.append_number(number);
+  return make_ident(arena.copy(text), kCallSite);
 }
 
 }  // namespace nw

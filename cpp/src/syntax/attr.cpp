@@ -1,65 +1,37 @@
 // Attributes, meta items and visibility.
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 
-// Defined here once rather than in every file that handles these nodes.
-NW_DEFINE_SPECIAL_MEMBERS(MetaList)
-NW_DEFINE_SPECIAL_MEMBERS(MetaNameValue)
-NW_DEFINE_SPECIAL_MEMBERS(Meta)
-NW_DEFINE_SPECIAL_MEMBERS(Attribute)
-NW_DEFINE_SPECIAL_MEMBERS(Visibility)
-
 using detail::enter;
-
-const Path& Meta::path() const {
-  return std::visit(
-      [](const auto& m) -> const Path& {
-        if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
-          return m;
-        } else {
-          return m.path;
-        }
-      },
-      meta);
-}
 
 namespace {
 
-Meta parse_meta(ParseStream& input) {
+const Meta* parse_meta(ParseStream& input) {
   enter(input);
   // `$m:meta` substituted into a list or an attribute puts the meta item in
   // an invisible group, which reads as if its contents stood there.
   if (input.peek_group(Delimiter::None) && (input.peek(1) == nullptr || input.peek_punct(',', 1))) {
     ParseStream grouped = input.group(input.next());
-    Meta meta = parse_meta(grouped);
+    const Meta* meta = parse_meta(grouped);
     grouped.finish_lazily();
     return meta;
   }
   const Token* start = input.position();
-  Meta meta;
-  Path path = detail::parse_meta_path(input);
+  auto* meta = detail::make<Meta>(input);
+  meta->path = detail::parse_meta_path(input);
   const Token* t = input.peek();
   if (t != nullptr && t->kind == TokenKind::Open && t->delimiter != Delimiter::None) {
-    MetaList list;
-    list.path = std::move(path);
-    list.group = input.next();
-    list.tokens = input.since(start);
-    meta.meta = std::move(list);
+    meta->kind = Meta::Kind::List;
+    meta->group = input.next();
   } else if (detail::peek_eq(input)) {
-    MetaNameValue nv;
-    nv.path = std::move(path);
-    nv.eq = input.next();
+    meta->kind = Meta::Kind::NameValue;
+    meta->eq = input.next();
     if (input.at_end() || input.peek_punct(',')) input.fail("expected an expression");
-    nv.value = parse_expr(input);
-    nv.tokens = input.since(start);
-    meta.meta = std::move(nv);
-  } else {
-    meta.meta = std::move(path);
+    meta->value = parse_expr(input);
   }
-  meta.tokens = input.since(start);
+  meta->tokens = input.since(start);
   return meta;
 }
 
@@ -80,36 +52,36 @@ Attribute parse_attribute(ParseStream& input, bool inner) {
 
 }  // namespace
 
-std::vector<Attribute> parse_outer_attributes(ParseStream& input) {
-  std::vector<Attribute> attrs;
+List<Attribute> parse_outer_attributes(ParseStream& input) {
+  List<Attribute> attrs;
   while (input.peek_punct('#') && input.peek_group(Delimiter::Bracket, 1)) {
-    attrs.push_back(parse_attribute(input, false));
+    attrs.push(input.arena(), parse_attribute(input, false));
   }
   return attrs;
 }
 
-std::vector<Attribute> parse_inner_attributes(ParseStream& input) {
-  std::vector<Attribute> attrs;
+List<Attribute> parse_inner_attributes(ParseStream& input) {
+  List<Attribute> attrs;
   while (input.peek_punct('#') && input.peek_punct('!', 1) &&
          input.peek_group(Delimiter::Bracket, 2)) {
-    attrs.push_back(parse_attribute(input, true));
+    attrs.push(input.arena(), parse_attribute(input, true));
   }
   return attrs;
 }
 
-Punctuated<Meta> parse_meta_list(TokenRange inner, ParseState& state) {
-  bool was_clean = !state.unread_in_group.has_value();
+List<Meta> parse_meta_list(TokenRange inner, ParseState& state) {
+  const bool was_clean = !state.has_unread_in_group;
   ParseStream input(inner, state);
-  Punctuated<Meta> list;
+  List<Meta> list;
   try {
     check_stack();
   } catch (const NestingTooDeep&) {
     throw ParseError("nesting too deep", kCallSite, kCallSite);
   }
   while (!input.at_end()) {
-    list.pairs.push_back({parse_meta(input), std::nullopt});
+    list.push(state.arena, *parse_meta(input));
     if (input.at_end()) break;
-    list.pairs.back().punct = *input.expect_punct(',');
+    list.back().punct = input.expect_punct(',');
   }
   if (was_clean) state.throw_if_unread();
   return list;
@@ -152,7 +124,7 @@ Visibility parse_visibility(ParseStream& input) {
       ParseStream inner = input.group(input.next());
       if (inner.peek_ident("in")) inner.next();
       vis.kind = Visibility::Kind::Restricted;
-      vis.in_path = detail::parse_mod_style_path(inner);
+      vis.in_path = input.arena().make<Path>(detail::parse_mod_style_path(inner));
       inner.expect_end();
     }
   }

@@ -1,7 +1,5 @@
 // Items declared inside blocks, and the associated and foreign items they
 // hold.
-#include <memory>
-
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 
@@ -11,7 +9,8 @@ namespace {
 
 bool is_fn_qualifier_run(const ParseStream& input, std::size_t n) {
   // `const`, `async`, `unsafe`, `safe`, `extern "abi"` in this order, then `fn`.
-  for (std::string_view word : {"const", "async", "unsafe", "safe"}) {
+  constexpr Str kQualifiers[] = {"const", "async", "unsafe", "safe"};
+  for (Str word : kQualifiers) {
     if (input.peek_ident(word, n)) ++n;
   }
   if (input.peek_ident("extern", n)) {
@@ -26,14 +25,16 @@ void where_into(ParseStream& input, Generics& generics) {
   if (input.peek_ident("where")) generics.where_clause = parse_where_clause(input);
 }
 
-void push_bounds(std::vector<Child>& out, const Punctuated<TypeParamBound>& bounds) {
-  for (const auto& pair : bounds.pairs) out.push_back(pair.value);
+// The bounds live in their list items, in the arena.
+void push_bounds(Arena& arena, Children& out, const List<TypeParamBound>& bounds) {
+  for (const auto& item : bounds) out.push(arena, &item.value);
 }
 
 // One argument of a function: `self` in its forms, `...`, or `pat: Type`.
 Child fn_arg(ParseStream& input) {
+  Arena& arena = input.arena();
   const Token* start = input.position();
-  std::vector<Attribute> attrs = parse_outer_attributes(input);
+  List<Attribute> attrs = parse_outer_attributes(input);
   std::size_t n = 0;
   if (input.peek_punct('&')) {
     ++n;
@@ -41,46 +42,49 @@ Child fn_arg(ParseStream& input) {
   }
   if (input.peek_ident("mut", n)) ++n;
   if (input.peek_ident("self", n) && !colon2_at(input, n + 1)) {
-    auto item = std::make_shared<Item>();
+    Item* item = arena.make<Item>();
     item->kind = ItemKind::SelfParam;
-    push_attrs(item->children, std::move(attrs));
+    push_attrs(arena, item->children, attrs);
     if (input.peek_punct('&')) {
       input.next();
-      if (input.peek_lifetime()) item->children.push_back(parse_lifetime(input));
+      if (input.peek_lifetime()) {
+        item->children.push(arena, arena.make<Lifetime>(parse_lifetime(input)));
+      }
     }
     if (input.peek_ident("mut")) input.next();
     item->ident = input.next();
     if (input.peek_punct(':')) {
       input.next();
-      item->children.push_back(parse_type(input));
+      item->children.push(arena, parse_type(input));
     }
     item->tokens = input.since(start);
-    return Ptr<Item>(item);
+    return item;
   }
-  auto variadic = [&](std::vector<Child> children) {
-    auto item = std::make_shared<Item>();
+  auto variadic = [&](const Children& children) {
+    Item* item = arena.make<Item>();
     item->kind = ItemKind::Variadic;
-    item->children = std::move(children);
+    item->children = children;
     input.expect_punct_seq("...");
     item->tokens = input.since(start);
-    return Ptr<Item>(item);
+    return Child(item);
   };
-  std::vector<Child> children;
-  push_attrs(children, std::move(attrs));
-  if (input.peek_punct_seq("...")) return variadic(std::move(children));
-  Ptr<Pat> pat = parse_pat_no_top(input);
+  Children children;
+  push_attrs(arena, children, attrs);
+  if (input.peek_punct_seq("...")) return variadic(children);
+  const Pat* pat = parse_pat_no_top(input);
   input.expect_punct(':');
-  children.push_back(pat);
-  if (input.peek_punct_seq("...")) return variadic(std::move(children));
-  auto typed = std::make_shared<Pat>();
+  children.push(arena, pat);
+  if (input.peek_punct_seq("...")) return variadic(children);
+  Pat* typed = arena.make<Pat>();
   typed->kind = PatKind::Type;
-  typed->children = std::move(children);
-  typed->children.push_back(parse_type(input));
+  typed->children = children;
+  typed->children.push(arena, parse_type(input));
   typed->tokens = input.since(start);
-  return Ptr<Pat>(typed);
+  return typed;
 }
 
 void fn_item(ParseStream& input, Item& item) {
+  Arena& arena = input.arena();
   item.kind = ItemKind::Fn;
   while (!input.peek_ident("fn")) {
     if (input.peek_ident("extern")) {
@@ -95,35 +99,36 @@ void fn_item(ParseStream& input, Item& item) {
   item.ident = input.expect_ident();
   Generics generics = parse_generics(input);
   const Token* open = input.expect_group(Delimiter::Parenthesis);
-  std::vector<Child> args;
+  Children args;
   {
     ParseStream inner = input.group(open);
     while (!inner.at_end()) {
-      args.push_back(fn_arg(inner));
+      args.push(arena, fn_arg(inner));
       if (inner.at_end()) break;
       inner.expect_punct(',');
     }
     inner.expect_end();
   }
-  Ptr<Type> output;
+  const Type* output = nullptr;
   if (input.peek_punct_seq("->")) {
     input.next();
     input.next();
     output = parse_type(input);
   }
   where_into(input, generics);
-  item.children.push_back(std::move(generics));
-  for (Child& arg : args) item.children.push_back(std::move(arg));
-  if (output) item.children.push_back(output);
+  item.children.push(arena, arena.make<Generics>(generics));
+  for (const auto& arg : args) item.children.push(arena, arg.value);
+  if (output != nullptr) item.children.push(arena, output);
   if (input.peek_punct(';')) {
     input.next();
   } else {
-    item.children.push_back(parse_block_in(input));
+    item.children.push(arena, parse_block_in(input));
   }
 }
 
-void push_fields(std::vector<Child>& out, const Fields& fields) {
-  for (const auto& pair : fields.fields.pairs) out.push_back(pair.value);
+// The fields live in their list items, in the arena.
+void push_fields(Arena& arena, Children& out, const Fields& fields) {
+  for (const auto& item : fields.fields) out.push(arena, &item.value);
 }
 
 void struct_item(ParseStream& input, Item& item) {
@@ -145,8 +150,9 @@ void struct_item(ParseStream& input, Item& item) {
   } else {
     input.fail("expected `{`");
   }
-  item.children.push_back(std::move(generics));
-  push_fields(item.children, fields);
+  Arena& arena = input.arena();
+  item.children.push(arena, arena.make<Generics>(generics));
+  push_fields(arena, item.children, fields);
 }
 
 void enum_item(ParseStream& input, Item& item) {
@@ -155,7 +161,8 @@ void enum_item(ParseStream& input, Item& item) {
   item.ident = input.expect_ident();
   Generics generics = parse_generics(input);
   where_into(input, generics);
-  item.children.push_back(std::move(generics));
+  Arena& arena = input.arena();
+  item.children.push(arena, arena.make<Generics>(generics));
   ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
   while (!inner.at_end()) {
     const Token* start = inner.position();
@@ -173,7 +180,7 @@ void enum_item(ParseStream& input, Item& item) {
       variant.discriminant = parse_expr_in(inner, {});
     }
     variant.tokens = inner.since(start);
-    item.children.push_back(std::move(variant));
+    item.children.push(arena, arena.make<Variant>(variant));
     if (inner.at_end()) break;
     inner.expect_punct(',');
   }
@@ -189,17 +196,18 @@ void const_item(ParseStream& input, Item& item) {
   item.ident = input.peek_ident("_") ? input.next() : input.expect_ident();
   Generics generics = parse_generics(input);
   input.expect_punct(':');
-  Ptr<Type> ty = parse_type(input);
-  Ptr<Expr> value;
+  const Type* ty = parse_type(input);
+  const Expr* value = nullptr;
   if (input.peek_punct('=')) {
     input.next();
     value = parse_expr_in(input, {});
   }
   where_into(input, generics);
   input.expect_punct(';');
-  item.children.push_back(std::move(generics));
-  item.children.push_back(ty);
-  if (value) item.children.push_back(value);
+  Arena& arena = input.arena();
+  item.children.push(arena, arena.make<Generics>(generics));
+  item.children.push(arena, ty);
+  if (value != nullptr) item.children.push(arena, value);
 }
 
 void type_item(ParseStream& input, Item& item) {
@@ -207,20 +215,21 @@ void type_item(ParseStream& input, Item& item) {
   input.next();
   item.ident = input.expect_ident();
   Generics generics = parse_generics(input);
-  std::vector<Child> rest;
+  Arena& arena = input.arena();
+  Children rest;
   if (input.peek_punct(':')) {
     input.next();
-    push_bounds(rest, parse_bounds(input, true));
+    push_bounds(arena, rest, parse_bounds(input, true));
   }
   where_into(input, generics);
   if (input.peek_punct('=')) {
     input.next();
-    rest.push_back(parse_type(input));
+    rest.push(arena, parse_type(input));
   }
   where_into(input, generics);
   input.expect_punct(';');
-  item.children.push_back(std::move(generics));
-  for (Child& child : rest) item.children.push_back(std::move(child));
+  item.children.push(arena, arena.make<Generics>(generics));
+  for (const auto& child : rest) item.children.push(arena, child.value);
 }
 
 void trait_item(ParseStream& input, Item& item) {
@@ -229,24 +238,25 @@ void trait_item(ParseStream& input, Item& item) {
   input.next();
   item.ident = input.expect_ident();
   Generics generics = parse_generics(input);
-  std::vector<Child> rest;
+  Arena& arena = input.arena();
+  Children rest;
   if (input.peek_punct('=')) {
     item.kind = ItemKind::TraitAlias;
     input.next();
-    push_bounds(rest, parse_bounds(input, true));
+    push_bounds(arena, rest, parse_bounds(input, true));
     where_into(input, generics);
     input.expect_punct(';');
   } else {
     if (input.peek_punct(':')) {
       input.next();
-      push_bounds(rest, parse_bounds(input, true));
+      push_bounds(arena, rest, parse_bounds(input, true));
     }
     where_into(input, generics);
     ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
     parse_item_list(inner, rest);
   }
-  item.children.push_back(std::move(generics));
-  for (Child& child : rest) item.children.push_back(std::move(child));
+  item.children.push(arena, arena.make<Generics>(generics));
+  for (const auto& child : rest) item.children.push(arena, child.value);
 }
 
 void impl_item(ParseStream& input, Item& item) {
@@ -255,22 +265,26 @@ void impl_item(ParseStream& input, Item& item) {
   input.next();
   Generics generics = parse_generics(input);
   if (input.peek_ident("const")) input.next();
-  std::optional<QPath> trait;
-  Ptr<Type> self_ty;
+  Arena& arena = input.arena();
+  QPath* trait = nullptr;
+  const Type* self_ty = nullptr;
   if (input.peek_punct('!')) {
     input.next();
     const Token* start = input.position();
-    trait = QPath{std::nullopt, parse_path(input, false), {}};
+    trait = arena.make<QPath>();
+    trait->path = parse_path(input, false);
     trait->tokens = input.since(start);
     input.expect_keyword("for");
     self_ty = parse_type(input);
   } else {
     const Token* start = input.position();
-    Ptr<Type> first = parse_type(input);
+    const Type* first = parse_type(input);
     if (input.peek_ident("for")) {
-      const auto* path = std::get_if<TypePath>(&first->node);
-      if (path == nullptr || path->qself) input.fail_at(start, "expected a trait path");
-      trait = QPath{std::nullopt, path->path, input.since(start)};
+      const TypePath* path = first->as<TypePath>();
+      if (path == nullptr || path->qself != nullptr) input.fail_at(start, "expected a trait path");
+      trait = arena.make<QPath>();
+      trait->path = path->path;
+      trait->tokens = input.since(start);
       input.next();
       self_ty = parse_type(input);
     } else {
@@ -278,9 +292,9 @@ void impl_item(ParseStream& input, Item& item) {
     }
   }
   where_into(input, generics);
-  item.children.push_back(std::move(generics));
-  if (trait) item.children.push_back(std::move(*trait));
-  item.children.push_back(self_ty);
+  item.children.push(arena, arena.make<Generics>(generics));
+  if (trait != nullptr) item.children.push(arena, trait);
+  item.children.push(arena, self_ty);
   ParseStream inner = input.group(input.expect_group(Delimiter::Brace));
   parse_item_list(inner, item.children);
 }
@@ -331,9 +345,10 @@ void use_tree(ParseStream& input) {
 void macro_rules_item(ParseStream& input, Item& item) {
   item.kind = ItemKind::Macro;
   const Token* start = input.position();
-  QPath path{std::nullopt, parse_path(input, false), {}};
-  path.tokens = input.since(start);
-  item.children.push_back(std::move(path));
+  QPath* path = input.arena().make<QPath>();
+  path->path = parse_path(input, false);
+  path->tokens = input.since(start);
+  item.children.push(input.arena(), path);
   input.expect_punct('!');
   item.ident = input.expect_ident();
   bool brace = input.peek_group(Delimiter::Brace);
@@ -361,7 +376,7 @@ bool peek_macro_item(const ParseStream& input) {
 bool peek_item(const ParseStream& input) {
   const Token* next = input.peek();
   if (next == nullptr || next->kind != TokenKind::Ident || next->raw) return false;
-  const std::string& word = next->text;
+  const Str word = next->text;
   if (word == "pub" || word == "fn" || word == "struct" || word == "enum" || word == "type" ||
       word == "trait" || word == "impl" || word == "mod" || word == "use" || word == "extern") {
     return true;
@@ -389,13 +404,13 @@ bool peek_item(const ParseStream& input) {
   return false;
 }
 
-Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs) {
+const Item* parse_item_rest(ParseStream& input, const List<Attribute>& attrs) {
   check_stack();
-  const Token* start = attrs.empty() ? input.position() : attrs.front().tokens.begin;
-  auto item = std::make_shared<Item>();
-  push_attrs(item->children, std::move(attrs));
-  Visibility vis = parse_visibility(input);
-  item->children.push_back(std::move(vis));
+  Arena& arena = input.arena();
+  const Token* start = attrs.empty() ? input.position() : attrs.front().value.tokens.begin;
+  Item* item = arena.make<Item>();
+  push_attrs(arena, item->children, attrs);
+  item->children.push(arena, arena.make<Visibility>(parse_visibility(input)));
   if (input.peek_ident("default") && input.peek_any_ident(1)) input.next();
 
   if (is_fn_qualifier_run(input, 0)) {
@@ -456,9 +471,9 @@ Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs) {
   } else if (peek_macro_item(input)) {
     item->kind = ItemKind::Macro;
     Path path = parse_path(input, false);
-    Macro mac = parse_macro(input, std::move(path));
-    bool brace = mac.delimiter() == Delimiter::Brace;
-    item->children.push_back(std::move(mac));
+    const Macro* mac = arena.make<Macro>(parse_macro(input, path));
+    bool brace = mac->delimiter() == Delimiter::Brace;
+    item->children.push(arena, mac);
     if (!brace) input.expect_punct(';');
   } else {
     input.fail("expected an item");
@@ -467,24 +482,25 @@ Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs) {
   return item;
 }
 
-void parse_item_list(ParseStream& input, std::vector<Child>& out) {
-  push_attrs(out, parse_inner_attributes(input));
+void parse_item_list(ParseStream& input, Children& out) {
+  Arena& arena = input.arena();
+  push_attrs(arena, out, parse_inner_attributes(input));
   while (!input.at_end()) {
     if (input.peek_punct(';')) {
       input.next();
       continue;
     }
-    std::vector<Attribute> attrs = parse_outer_attributes(input);
-    out.push_back(parse_item_rest(input, std::move(attrs)));
+    List<Attribute> attrs = parse_outer_attributes(input);
+    out.push(arena, parse_item_rest(input, attrs));
   }
 }
 
 }  // namespace detail
 
-Ptr<Item> parse_item(ParseStream& input) {
+const Item* parse_item(ParseStream& input) {
   return detail::guarded(input, [&] {
-    std::vector<Attribute> attrs = parse_outer_attributes(input);
-    return detail::parse_item_rest(input, std::move(attrs));
+    List<Attribute> attrs = parse_outer_attributes(input);
+    return detail::parse_item_rest(input, attrs);
   });
 }
 

@@ -15,8 +15,6 @@
 //     stream: TokenStream [...] }]`;
 //   - a literal is `Lit::Str(LitStr { token: "text" })`, with the kind's name
 //     (Str, ByteStr, CStr, Byte, Char, Int, Float, Bool) and its source text.
-#include <string>
-
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
 
@@ -24,70 +22,101 @@ namespace nw::syntax {
 
 namespace {
 
-// `Name { a: x, b: y }`.
-class Fields_ {
+// `Name { a: x, b: y }`: field() writes the separator and the field's name,
+// then the caller writes the value.
+class DbgFields {
  public:
-  explicit Fields_(std::string name) : out_(std::move(name)) {}
-  Fields_& field(std::string_view name, const std::string& value) {
+  DbgFields(Text& out, Str name) : out_(out) { out_ += name; }
+  Text& field(Str name) {
     out_ += first_ ? " { " : ", ";
     first_ = false;
     out_ += name;
     out_ += ": ";
-    out_ += value;
+    return out_;
+  }
+  DbgFields& put(Str name, Str value) {
+    field(name) += value;
     return *this;
   }
-  std::string done() { return first_ ? out_ : out_ + " }"; }
+  void done() {
+    if (!first_) out_ += " }";
+  }
 
  private:
-  std::string out_;
+  Text& out_;
   bool first_ = true;
 };
 
-std::string opt(bool present, std::string_view value) {
-  return present ? "Some(" + std::string(value) + ")" : "None";
+// `Some(value)` or `None`.
+template <class T, class Render>
+void dbg_option(Text& out, const T* value, Render render) {
+  if (value == nullptr) {
+    out += "None";
+    return;
+  }
+  out += "Some(";
+  render(out, *value);
+  out += ')';
 }
 
-std::string ident(const Token* t) { return "Ident(" + t->ident_text() + ")"; }
+void dbg_ident(Text& out, const Token& t) {
+  out += "Ident(";
+  out += t.ident_text();
+  out += ')';
+}
 
-std::string punct_name(const Token& t) {
+void dbg_punct(Text& out, const Token& t) {
   switch (t.ch) {
     case ',':
-      return "Comma";
+      out += "Comma";
+      return;
     case '+':
-      return "Plus";
+      out += "Plus";
+      return;
     case ':':
-      return "PathSep";
+      out += "PathSep";
+      return;
     case ';':
-      return "Semi";
+      out += "Semi";
+      return;
     default:
-      return std::string("Punct(") + t.ch + ")";
+      out += "Punct(";
+      out += t.ch;
+      out += ')';
   }
 }
 
+// Values and separators in order.
 template <class T, class Render>
-std::string list(const Punctuated<T>& p, Render render) {
-  std::string out = "[";
+void dbg_list(Text& out, const List<T>& list, Render render) {
+  out += '[';
   bool first = true;
-  for (const auto& pair : p.pairs) {
+  for (const auto& item : list) {
     if (!first) out += ", ";
     first = false;
-    out += render(pair.value);
-    if (pair.punct) out += ", " + punct_name(*pair.punct);
+    render(out, item.value);
+    if (item.punct != nullptr) {
+      out += ", ";
+      dbg_punct(out, *item.punct);
+    }
   }
-  return out + "]";
+  out += ']';
 }
 
+// Values only: attributes and captures have no separators to show.
 template <class T, class Render>
-std::string vec(const std::vector<T>& v, Render render) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += render(v[i]);
+void dbg_values(Text& out, const List<T>& list, Render render) {
+  out += '[';
+  bool first = true;
+  for (const auto& item : list) {
+    if (!first) out += ", ";
+    first = false;
+    render(out, item.value);
   }
-  return out + "]";
+  out += ']';
 }
 
-std::string delimiter_name(Delimiter d) {
+Str dbg_delimiter_name(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return "Parenthesis";
@@ -101,7 +130,7 @@ std::string delimiter_name(Delimiter d) {
   return "None";
 }
 
-std::string macro_delimiter(Delimiter d) {
+Str dbg_macro_delimiter(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return "MacroDelimiter::Paren(Paren)";
@@ -115,13 +144,19 @@ std::string macro_delimiter(Delimiter d) {
   return "MacroDelimiter::None";
 }
 
-std::string escape_char(char c) {
-  if (c == '\'') return "'\\''";
-  if (c == '\\') return "'\\\\'";
-  return std::string("'") + c + "'";
+void dbg_char(Text& out, char c) {
+  if (c == '\'') {
+    out += "'\\''";
+  } else if (c == '\\') {
+    out += "'\\\\'";
+  } else {
+    out += '\'';
+    out += c;
+    out += '\'';
+  }
 }
 
-std::string lit_kind(const std::string& text) {
+Str dbg_lit_kind(Str text) {
   if (text.empty()) return "Verbatim";
   char c = text[0];
   if (c == '"' || c == 'r') return "Str";
@@ -129,500 +164,34 @@ std::string lit_kind(const std::string& text) {
   if (c == 'b') return text.size() > 1 && text[1] == '\'' ? "Byte" : "ByteStr";
   if (c == 'c') return "CStr";
   bool hex = text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (!hex && (text.find('.') != std::string::npos || text.find('e') != std::string::npos ||
-               text.find('E') != std::string::npos || text.find("f32") != std::string::npos ||
-               text.find("f64") != std::string::npos)) {
+  if (!hex && (text.contains('.') || text.contains('e') || text.contains('E') ||
+               text.contains("f32") || text.contains("f64"))) {
     return "Float";
   }
   return "Int";
 }
 
-std::string lifetime(const Lifetime& lt) { return "Lifetime { ident: " + ident(lt.ident) + " }"; }
-
-std::string path(const Path& p);
-std::string type(const Type& t);
-std::string ty(const Ptr<Type>& t) { return type(*t); }
-std::string expr(const Ptr<Expr>& e) { return debug_render(*e); }
-std::string meta(const Meta& m);
-std::string bounds(const Punctuated<TypeParamBound>& b);
-std::string generic_param(const GenericParam& p);
-
-std::string attribute(const Attribute& a) {
-  check_stack();
-  return Fields_("Attribute")
-      .field("pound_token", "Pound")
-      .field("style", a.is_inner() ? "AttrStyle::Inner(Not)" : "AttrStyle::Outer")
-      .field("bracket_token", "Bracket")
-      .field("meta", meta(a.meta))
-      .done();
-}
-
-std::string attrs(const std::vector<Attribute>& v) { return vec(v, attribute); }
-
-std::string angle(const AngleBracketedArgs& a);
-
-std::string generic_argument(const GenericArgument& g) {
-  check_stack();
-  auto generics = [](const std::optional<AngleBracketedArgs>& a) {
-    return a ? "Some(" + angle(*a) + ")" : std::string("None");
-  };
-  return std::visit(
-      [&](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, Lifetime>) {
-          return "GenericArgument::Lifetime(" + lifetime(v) + ")";
-        } else if constexpr (std::is_same_v<V, Ptr<Type>>) {
-          return "GenericArgument::Type(" + type(*v) + ")";
-        } else if constexpr (std::is_same_v<V, Ptr<Expr>>) {
-          return "GenericArgument::Const(" + expr(v) + ")";
-        } else if constexpr (std::is_same_v<V, AssocType>) {
-          return "GenericArgument::AssocType(" +
-                 Fields_("AssocType")
-                     .field("ident", ident(v.ident))
-                     .field("generics", generics(v.generics))
-                     .field("eq_token", "Eq")
-                     .field("ty", ty(v.ty))
-                     .done() +
-                 ")";
-        } else if constexpr (std::is_same_v<V, AssocConst>) {
-          return "GenericArgument::AssocConst(" +
-                 Fields_("AssocConst")
-                     .field("ident", ident(v.ident))
-                     .field("generics", generics(v.generics))
-                     .field("eq_token", "Eq")
-                     .field("value", expr(v.value))
-                     .done() +
-                 ")";
-        } else {
-          return "GenericArgument::Constraint(" +
-                 Fields_("Constraint")
-                     .field("ident", ident(v.ident))
-                     .field("generics", generics(v.generics))
-                     .field("colon_token", "Colon")
-                     .field("bounds", bounds(v.bounds))
-                     .done() +
-                 ")";
-        }
-      },
-      g.arg);
-}
-
-std::string angle(const AngleBracketedArgs& a) {
-  return Fields_("AngleBracketedGenericArguments")
-      .field("colon2_token", opt(a.colon2 != nullptr, "PathSep"))
-      .field("lt_token", "Lt")
-      .field("args", list(a.args, generic_argument))
-      .field("gt_token", "Gt")
-      .done();
-}
-
-std::string return_type(const Ptr<Type>& output) {
-  return output ? "ReturnType::Type(RArrow, " + type(*output) + ")"
-                : std::string("ReturnType::Default");
-}
-
-std::string segment(const PathSegment& s) {
-  check_stack();
-  std::string args = std::visit(
-      [](const auto& a) -> std::string {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, std::monostate>) {
-          return "PathArguments::None";
-        } else if constexpr (std::is_same_v<A, AngleBracketedArgs>) {
-          return "PathArguments::AngleBracketed(" + angle(a) + ")";
-        } else {
-          return "PathArguments::Parenthesized(" +
-                 Fields_("ParenthesizedGenericArguments")
-                     .field("paren_token", "Paren")
-                     .field("inputs", list(a.inputs, ty))
-                     .field("output", return_type(a.output))
-                     .done() +
-                 ")";
-        }
-      },
-      s.arguments);
-  return Fields_("PathSegment").field("ident", ident(s.ident)).field("arguments", args).done();
-}
-
-std::string path(const Path& p) {
-  check_stack();
-  return Fields_("Path")
-      .field("leading_colon", opt(p.leading_colon != nullptr, "PathSep"))
-      .field("segments", list(p.segments, segment))
-      .done();
-}
-
-std::string bound_lifetimes(const std::optional<BoundLifetimes>& b) {
-  if (!b) return "None";
-  return "Some(" +
-         Fields_("BoundLifetimes")
-             .field("for_token", "For")
-             .field("lt_token", "Lt")
-             .field("lifetimes", list(b->params, generic_param))
-             .field("gt_token", "Gt")
-             .done() +
-         ")";
-}
-
-std::string bound(const TypeParamBound& b) {
-  check_stack();
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, TraitBound>) {
-          std::string modifier = "TraitBoundModifier::None";
-          if (v.modifier.size() == 1 && v.modifier.begin->is_punct('?')) {
-            modifier = "TraitBoundModifier::Maybe(Question)";
-          } else if (!v.modifier.empty()) {
-            modifier =
-                "TraitBoundModifier::Verbatim(" + detail::debug_render_tokens(v.modifier) + ")";
-          }
-          return "TypeParamBound::Trait(" +
-                 Fields_("TraitBound")
-                     .field("paren_token", opt(v.paren, "Paren"))
-                     .field("modifier", modifier)
-                     .field("lifetimes", bound_lifetimes(v.lifetimes))
-                     .field("path", path(v.path))
-                     .done() +
-                 ")";
-        } else if constexpr (std::is_same_v<V, Lifetime>) {
-          return "TypeParamBound::Lifetime(" + lifetime(v) + ")";
-        } else {
-          return "TypeParamBound::PreciseCapture(" +
-                 Fields_("PreciseCapture")
-                     .field("use_token", "Use")
-                     .field("lt_token", "Lt")
-                     .field("params", vec(v.params, detail::debug_render_tokens))
-                     .field("gt_token", "Gt")
-                     .done() +
-                 ")";
-        }
-      },
-      b.bound);
-}
-
-std::string bounds(const Punctuated<TypeParamBound>& b) { return list(b, bound); }
-
-std::string generic_param(const GenericParam& p) {
-  check_stack();
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, LifetimeParam>) {
-          return "GenericParam::Lifetime(" +
-                 Fields_("LifetimeParam")
-                     .field("attrs", attrs(v.attrs))
-                     .field("lifetime", lifetime(v.lifetime))
-                     .field("colon_token", opt(v.colon, "Colon"))
-                     .field("bounds", list(v.bounds, lifetime))
-                     .done() +
-                 ")";
-        } else if constexpr (std::is_same_v<V, TypeParam>) {
-          return "GenericParam::Type(" +
-                 Fields_("TypeParam")
-                     .field("attrs", attrs(v.attrs))
-                     .field("ident", ident(v.ident))
-                     .field("colon_token", opt(v.colon, "Colon"))
-                     .field("bounds", bounds(v.bounds))
-                     .field("eq_token", opt(v.eq, "Eq"))
-                     .field("default", v.default_type ? "Some(" + ty(v.default_type) + ")" : "None")
-                     .done() +
-                 ")";
-        } else {
-          return "GenericParam::Const(" +
-                 Fields_("ConstParam")
-                     .field("attrs", attrs(v.attrs))
-                     .field("const_token", "Const")
-                     .field("ident", ident(v.ident))
-                     .field("colon_token", "Colon")
-                     .field("ty", ty(v.ty))
-                     .field("eq_token", opt(v.eq, "Eq"))
-                     .field("default",
-                            v.default_value ? "Some(" + expr(v.default_value) + ")" : "None")
-                     .done() +
-                 ")";
-        }
-      },
-      p.param);
-}
-
-std::string where_predicate(const WherePredicate& w) {
-  check_stack();
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, PredicateLifetime>) {
-          return "WherePredicate::Lifetime(" +
-                 Fields_("PredicateLifetime")
-                     .field("lifetime", lifetime(v.lifetime))
-                     .field("colon_token", "Colon")
-                     .field("bounds", list(v.bounds, lifetime))
-                     .done() +
-                 ")";
-        } else {
-          return "WherePredicate::Type(" +
-                 Fields_("PredicateType")
-                     .field("lifetimes", bound_lifetimes(v.lifetimes))
-                     .field("bounded_ty", ty(v.bounded_ty))
-                     .field("colon_token", "Colon")
-                     .field("bounds", bounds(v.bounds))
-                     .done() +
-                 ")";
-        }
-      },
-      w.predicate);
-}
-
-std::string generics(const Generics& g) {
-  std::string where = "None";
-  if (g.where_clause) {
-    where = "Some(" +
-            Fields_("WhereClause")
-                .field("where_token", "Where")
-                .field("predicates", list(g.where_clause->predicates, where_predicate))
-                .done() +
-            ")";
+void dbg_lit(Text& out, const Token& literal) {
+  if (literal.is_ident("true") || literal.is_ident("false")) {
+    out += "Lit::Bool(LitBool { value: ";
+    out += literal.text;
+    out += " })";
+    return;
   }
-  return Fields_("Generics")
-      .field("lt_token", opt(g.lt != nullptr, "Lt"))
-      .field("params", list(g.params, generic_param))
-      .field("gt_token", opt(g.gt != nullptr, "Gt"))
-      .field("where_clause", where)
-      .done();
+  Str kind = dbg_lit_kind(literal.text);
+  out += "Lit::";
+  out += kind;
+  out += "(Lit";
+  out += kind;
+  out += " { token: ";
+  out += literal.text;
+  out += " })";
 }
 
-std::string macro(const Macro& m) {
-  return Fields_("Macro")
-      .field("path", path(m.path))
-      .field("bang_token", "Not")
-      .field("delimiter", macro_delimiter(m.delimiter()))
-      .field("tokens", detail::debug_render_tokens(m.inner()))
-      .done();
-}
-
-std::string visibility(const Visibility& v) {
-  switch (v.kind) {
-    case Visibility::Kind::Inherited:
-      return "Visibility::Inherited";
-    case Visibility::Kind::Public:
-      return "Visibility::Public(Pub)";
-    case Visibility::Kind::Restricted:
-      break;
-  }
-  bool in = v.in_path->tokens.begin[-1].is_ident("in");
-  return "Visibility::Restricted(" +
-         Fields_("VisRestricted")
-             .field("pub_token", "Pub")
-             .field("paren_token", "Paren")
-             .field("in_token", opt(in, "In"))
-             .field("path", path(*v.in_path))
-             .done() +
-         ")";
-}
-
-std::string bare_fn(const TypeBareFn& f) {
-  std::string abi = "None";
-  if (!f.abi.empty()) {
-    std::string name = f.abi.size() > 1 ? "Some(" + detail::debug_render_lit(f.abi.begin[1]) + ")"
-                                        : std::string("None");
-    abi = "Some(Abi { extern_token: Extern, name: " + name + " })";
-  }
-  auto arg = [](const BareFnArg& a) {
-    return Fields_("BareFnArg")
-        .field("attrs", attrs(a.attrs))
-        .field("name", a.name != nullptr ? "Some((" + ident(a.name) + ", Colon))" : "None")
-        .field("ty", ty(a.ty))
-        .done();
-  };
-  std::string variadic = "None";
-  if (f.variadic) {
-    variadic =
-        "Some(" +
-        Fields_("BareVariadic")
-            .field("attrs", attrs(f.variadic->attrs))
-            .field("name", f.variadic->name ? "Some((" + ident(f.variadic->name) + ", Colon))"
-                                            : std::string("None"))
-            .field("dots", "DotDotDot")
-            .done() +
-        ")";
-  }
-  return Fields_("Type::BareFn")
-      .field("lifetimes", bound_lifetimes(f.lifetimes))
-      .field("unsafety", opt(f.unsafety, "Unsafe"))
-      .field("abi", abi)
-      .field("fn_token", "Fn")
-      .field("paren_token", "Paren")
-      .field("inputs", list(f.inputs, arg))
-      .field("variadic", variadic)
-      .field("output", return_type(f.output))
-      .done();
-}
-
-std::string type(const Type& t) {
-  check_stack();
-  return std::visit(
-      [&](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, TypePath>) {
-          std::string qself = "None";
-          if (v.qself) {
-            qself = "Some(" +
-                    Fields_("QSelf")
-                        .field("lt_token", "Lt")
-                        .field("ty", ty(v.qself->ty))
-                        .field("position", std::to_string(v.qself->position))
-                        .field("as_token", opt(v.qself->has_as, "As"))
-                        .field("gt_token", "Gt")
-                        .done() +
-                    ")";
-          }
-          return Fields_("Type::Path").field("qself", qself).field("path", path(v.path)).done();
-        } else if constexpr (std::is_same_v<V, TypeReference>) {
-          return Fields_("Type::Reference")
-              .field("and_token", "And")
-              .field("lifetime", v.lifetime ? "Some(" + lifetime(*v.lifetime) + ")" : "None")
-              .field("mutability", opt(v.mut, "Mut"))
-              .field("elem", ty(v.elem))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypePtr>) {
-          return Fields_("Type::Ptr")
-              .field("star_token", "Star")
-              .field("const_token", opt(v.is_const, "Const"))
-              .field("mutability", opt(v.mut, "Mut"))
-              .field("elem", ty(v.elem))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeSlice>) {
-          return Fields_("Type::Slice")
-              .field("bracket_token", "Bracket")
-              .field("elem", ty(v.elem))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeArray>) {
-          return Fields_("Type::Array")
-              .field("bracket_token", "Bracket")
-              .field("elem", ty(v.elem))
-              .field("semi_token", "Semi")
-              .field("len", expr(v.len))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeTuple>) {
-          return Fields_("Type::Tuple")
-              .field("paren_token", "Paren")
-              .field("elems", list(v.elems, ty))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeParen>) {
-          return Fields_("Type::Paren")
-              .field("paren_token", "Paren")
-              .field("elem", ty(v.elem))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeGroup>) {
-          return Fields_("Type::Group")
-              .field("group_token", "Group")
-              .field("elem", ty(v.elem))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeBareFn>) {
-          return bare_fn(v);
-        } else if constexpr (std::is_same_v<V, TypeImplTrait>) {
-          return Fields_("Type::ImplTrait")
-              .field("impl_token", "Impl")
-              .field("bounds", bounds(v.bounds))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeTraitObject>) {
-          return Fields_("Type::TraitObject")
-              .field("dyn_token", opt(v.dyn, "Dyn"))
-              .field("bounds", bounds(v.bounds))
-              .done();
-        } else if constexpr (std::is_same_v<V, TypeMacro>) {
-          return Fields_("Type::Macro").field("mac", macro(v.mac)).done();
-        } else if constexpr (std::is_same_v<V, TypeNever>) {
-          return "Type::Never { bang_token: Not }";
-        } else if constexpr (std::is_same_v<V, TypeInfer>) {
-          return "Type::Infer { underscore_token: Underscore }";
-        } else {
-          return "Type::Verbatim(" + detail::debug_render_tokens(t.tokens) + ")";
-        }
-      },
-      t.node);
-}
-
-std::string meta_list(const MetaList& m) {
-  return Fields_("MetaList")
-      .field("path", path(m.path))
-      .field("delimiter", macro_delimiter(m.delimiter()))
-      .field("tokens", detail::debug_render_tokens(m.inner()))
-      .done();
-}
-
-std::string meta(const Meta& m) {
-  check_stack();
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, Path>) {
-          return "Meta::Path(" + path(v) + ")";
-        } else if constexpr (std::is_same_v<V, MetaList>) {
-          return "Meta::List(" + meta_list(v) + ")";
-        } else {
-          return "Meta::NameValue(" +
-                 Fields_("MetaNameValue")
-                     .field("path", path(v.path))
-                     .field("eq_token", "Eq")
-                     .field("value", expr(v.value))
-                     .done() +
-                 ")";
-        }
-      },
-      m.meta);
-}
-
-std::string field(const Field& f) {
-  check_stack();
-  return Fields_("Field")
-      .field("attrs", attrs(f.attrs))
-      .field("vis", visibility(f.vis))
-      .field("mutability", "FieldMutability::None")
-      .field("ident", f.ident != nullptr ? "Some(" + ident(f.ident) + ")" : "None")
-      .field("colon_token", opt(f.colon, "Colon"))
-      .field("ty", ty(f.ty))
-      .done();
-}
-
-std::string fields_named(const Fields& f) {
-  return Fields_("FieldsNamed")
-      .field("brace_token", "Brace")
-      .field("named", list(f.fields, field))
-      .done();
-}
-
-std::string fields(const Fields& f) {
-  switch (f.kind) {
-    case Fields::Kind::Named:
-      return "Fields::Named(" + fields_named(f) + ")";
-    case Fields::Kind::Unnamed:
-      return "Fields::Unnamed(" +
-             Fields_("FieldsUnnamed")
-                 .field("paren_token", "Paren")
-                 .field("unnamed", list(f.fields, field))
-                 .done() +
-             ")";
-    case Fields::Kind::Unit:
-      break;
-  }
-  return "Fields::Unit";
-}
-
-std::string variant(const Variant& v) {
-  check_stack();
-  return Fields_("Variant")
-      .field("attrs", attrs(v.attrs))
-      .field("ident", ident(v.ident))
-      .field("fields", fields(v.fields))
-      .field("discriminant", v.discriminant ? "Some((Eq, " + expr(v.discriminant) + "))" : "None")
-      .done();
-}
-
-// Appends to one buffer: token trees nest as deep as the stack allows (the
-// parser does not descend into them), and returning a string per level made
-// the copying quadratic in the depth.
-void append_tokens(TokenRange range, std::string& out) {
+// Token trees nest as deep as the stack allows (the parser does not descend
+// into them), so they go into the one buffer: a text per level made the
+// copying quadratic in the depth.
+void dbg_tokens(Text& out, TokenRange range) {
   check_stack();
   out += "TokenStream [";
   bool first = true;
@@ -631,30 +200,603 @@ void append_tokens(TokenRange range, std::string& out) {
     first = false;
     switch (t->kind) {
       case TokenKind::Ident:
-        out += "Ident { sym: " + t->ident_text() + " }";
+        out += "Ident { sym: ";
+        out += t->ident_text();
+        out += " }";
         break;
       case TokenKind::Punct:
-        out += "Punct { char: " + escape_char(t->ch) +
-               ", spacing: " + (t->spacing == Spacing::Joint ? "Joint" : "Alone") + " }";
+        out += "Punct { char: ";
+        dbg_char(out, t->ch);
+        out += ", spacing: ";
+        out += (t->spacing == Spacing::Joint ? "Joint" : "Alone");
+        out += " }";
         break;
       case TokenKind::Literal:
-        out += "Literal { lit: " + t->text + " }";
+        out += "Literal { lit: ";
+        out += t->text;
+        out += " }";
         break;
       case TokenKind::Open:
-        out += "Group { delimiter: " + delimiter_name(t->delimiter) + ", stream: ";
-        append_tokens(group_contents(t), out);
+        out += "Group { delimiter: ";
+        out += dbg_delimiter_name(t->delimiter);
+        out += ", stream: ";
+        dbg_tokens(out, group_contents(t));
         out += " }";
         break;
       case TokenKind::Close:
         break;
     }
   }
-  out += "]";
+  out += ']';
 }
 
-std::string tokens(TokenRange range) {
-  std::string out;
-  append_tokens(range, out);
+void dbg_lifetime(Text& out, const Lifetime& lt) {
+  out += "Lifetime { ident: ";
+  dbg_ident(out, *lt.ident);
+  out += " }";
+}
+
+void dbg_path(Text& out, const Path& p);
+void dbg_type(Text& out, const Type& t);
+void dbg_meta(Text& out, const Meta& m);
+void dbg_bound(Text& out, const TypeParamBound& b);
+void dbg_generic_param(Text& out, const GenericParam& p);
+void dbg_angle(Text& out, const AngleBracketedArgs& a);
+
+void dbg_ty(Text& out, const Type* t) { dbg_type(out, *t); }
+void dbg_expr(Text& out, const Expr& e) { out += debug_render(e); }
+
+void dbg_attribute(Text& out, const Attribute& a) {
+  check_stack();
+  DbgFields f(out, "Attribute");
+  f.put("pound_token", "Pound")
+      .put("style", a.is_inner() ? "AttrStyle::Inner(Not)" : "AttrStyle::Outer")
+      .put("bracket_token", "Bracket");
+  dbg_meta(f.field("meta"), *a.meta);
+  f.done();
+}
+
+void dbg_attrs(Text& out, const List<Attribute>& attrs) { dbg_values(out, attrs, dbg_attribute); }
+
+// The fields that associated types, constants and constraints begin with.
+DbgFields dbg_assoc_head(Text& out, Str name, const GenericArgument& g) {
+  DbgFields f(out, name);
+  dbg_ident(f.field("ident"), *g.ident);
+  dbg_option(f.field("generics"), g.generics, dbg_angle);
+  return f;
+}
+
+void dbg_generic_argument(Text& out, const GenericArgument& g) {
+  check_stack();
+  switch (g.kind) {
+    case GenericArgument::Kind::Lifetime:
+      out += "GenericArgument::Lifetime(";
+      dbg_lifetime(out, g.lifetime);
+      break;
+    case GenericArgument::Kind::Type:
+      out += "GenericArgument::Type(";
+      dbg_type(out, *g.ty);
+      break;
+    case GenericArgument::Kind::Const:
+      out += "GenericArgument::Const(";
+      dbg_expr(out, *g.value);
+      break;
+    case GenericArgument::Kind::AssocType: {
+      out += "GenericArgument::AssocType(";
+      DbgFields f = dbg_assoc_head(out, "AssocType", g);
+      f.put("eq_token", "Eq");
+      dbg_type(f.field("ty"), *g.ty);
+      f.done();
+      break;
+    }
+    case GenericArgument::Kind::AssocConst: {
+      out += "GenericArgument::AssocConst(";
+      DbgFields f = dbg_assoc_head(out, "AssocConst", g);
+      f.put("eq_token", "Eq");
+      dbg_expr(f.field("value"), *g.value);
+      f.done();
+      break;
+    }
+    case GenericArgument::Kind::Constraint: {
+      out += "GenericArgument::Constraint(";
+      DbgFields f = dbg_assoc_head(out, "Constraint", g);
+      f.put("colon_token", "Colon");
+      dbg_list(f.field("bounds"), g.bounds, dbg_bound);
+      f.done();
+      break;
+    }
+  }
+  out += ')';
+}
+
+void dbg_angle(Text& out, const AngleBracketedArgs& a) {
+  DbgFields f(out, "AngleBracketedGenericArguments");
+  f.put("colon2_token", a.colon2 != nullptr ? "Some(PathSep)" : "None").put("lt_token", "Lt");
+  dbg_list(f.field("args"), a.args, dbg_generic_argument);
+  f.put("gt_token", "Gt").done();
+}
+
+void dbg_return_type(Text& out, const Type* output) {
+  if (output == nullptr) {
+    out += "ReturnType::Default";
+    return;
+  }
+  out += "ReturnType::Type(RArrow, ";
+  dbg_type(out, *output);
+  out += ')';
+}
+
+void dbg_path_arguments(Text& out, const PathSegment& s) {
+  if (s.angle != nullptr) {
+    out += "PathArguments::AngleBracketed(";
+    dbg_angle(out, *s.angle);
+    out += ')';
+    return;
+  }
+  if (s.parenthesized == nullptr) {
+    out += "PathArguments::None";
+    return;
+  }
+  out += "PathArguments::Parenthesized(";
+  DbgFields f(out, "ParenthesizedGenericArguments");
+  f.put("paren_token", "Paren");
+  dbg_list(f.field("inputs"), s.parenthesized->inputs, dbg_ty);
+  dbg_return_type(f.field("output"), s.parenthesized->output);
+  f.done();
+  out += ')';
+}
+
+void dbg_segment(Text& out, const PathSegment& s) {
+  check_stack();
+  DbgFields f(out, "PathSegment");
+  dbg_ident(f.field("ident"), *s.ident);
+  dbg_path_arguments(f.field("arguments"), s);
+  f.done();
+}
+
+void dbg_path(Text& out, const Path& p) {
+  check_stack();
+  DbgFields f(out, "Path");
+  f.put("leading_colon", p.leading_colon != nullptr ? "Some(PathSep)" : "None");
+  dbg_list(f.field("segments"), p.segments, dbg_segment);
+  f.done();
+}
+
+void dbg_bound_lifetimes(Text& out, const BoundLifetimes& b) {
+  DbgFields f(out, "BoundLifetimes");
+  f.put("for_token", "For").put("lt_token", "Lt");
+  dbg_list(f.field("lifetimes"), b.params, dbg_generic_param);
+  f.put("gt_token", "Gt").done();
+}
+
+void dbg_trait_modifier(Text& out, TokenRange modifier) {
+  if (modifier.size() == 1 && modifier.begin->is_punct('?')) {
+    out += "TraitBoundModifier::Maybe(Question)";
+  } else if (!modifier.empty()) {
+    out += "TraitBoundModifier::Verbatim(";
+    dbg_tokens(out, modifier);
+    out += ')';
+  } else {
+    out += "TraitBoundModifier::None";
+  }
+}
+
+void dbg_bound(Text& out, const TypeParamBound& b) {
+  check_stack();
+  switch (b.kind) {
+    case TypeParamBound::Kind::Trait: {
+      out += "TypeParamBound::Trait(";
+      DbgFields f(out, "TraitBound");
+      f.put("paren_token", b.trait.paren ? "Some(Paren)" : "None");
+      dbg_trait_modifier(f.field("modifier"), b.trait.modifier);
+      dbg_option(f.field("lifetimes"), b.trait.lifetimes, dbg_bound_lifetimes);
+      dbg_path(f.field("path"), b.trait.path);
+      f.done();
+      break;
+    }
+    case TypeParamBound::Kind::Lifetime:
+      out += "TypeParamBound::Lifetime(";
+      dbg_lifetime(out, b.lifetime);
+      break;
+    case TypeParamBound::Kind::PreciseCapture: {
+      out += "TypeParamBound::PreciseCapture(";
+      DbgFields f(out, "PreciseCapture");
+      f.put("use_token", "Use").put("lt_token", "Lt");
+      dbg_values(f.field("params"), b.captures, dbg_tokens);
+      f.put("gt_token", "Gt").done();
+      break;
+    }
+  }
+  out += ')';
+}
+
+void dbg_generic_param(Text& out, const GenericParam& p) {
+  check_stack();
+  switch (p.kind) {
+    case GenericParam::Kind::Lifetime: {
+      out += "GenericParam::Lifetime(";
+      DbgFields f(out, "LifetimeParam");
+      dbg_attrs(f.field("attrs"), p.attrs);
+      dbg_lifetime(f.field("lifetime"), p.lifetime);
+      f.put("colon_token", p.colon != nullptr ? "Some(Colon)" : "None");
+      dbg_list(f.field("bounds"), p.lifetime_bounds, dbg_lifetime);
+      f.done();
+      break;
+    }
+    case GenericParam::Kind::Type: {
+      out += "GenericParam::Type(";
+      DbgFields f(out, "TypeParam");
+      dbg_attrs(f.field("attrs"), p.attrs);
+      dbg_ident(f.field("ident"), *p.ident);
+      f.put("colon_token", p.colon != nullptr ? "Some(Colon)" : "None");
+      dbg_list(f.field("bounds"), p.bounds, dbg_bound);
+      f.put("eq_token", p.eq != nullptr ? "Some(Eq)" : "None");
+      dbg_option(f.field("default"), p.default_type, dbg_type);
+      f.done();
+      break;
+    }
+    case GenericParam::Kind::Const: {
+      out += "GenericParam::Const(";
+      DbgFields f(out, "ConstParam");
+      dbg_attrs(f.field("attrs"), p.attrs);
+      f.put("const_token", "Const");
+      dbg_ident(f.field("ident"), *p.ident);
+      f.put("colon_token", "Colon");
+      dbg_type(f.field("ty"), *p.ty);
+      f.put("eq_token", p.eq != nullptr ? "Some(Eq)" : "None");
+      dbg_option(f.field("default"), p.default_value, dbg_expr);
+      f.done();
+      break;
+    }
+  }
+  out += ')';
+}
+
+void dbg_where_predicate(Text& out, const WherePredicate& w) {
+  check_stack();
+  if (w.kind == WherePredicate::Kind::Lifetime) {
+    out += "WherePredicate::Lifetime(";
+    DbgFields f(out, "PredicateLifetime");
+    dbg_lifetime(f.field("lifetime"), w.lifetime);
+    f.put("colon_token", "Colon");
+    dbg_list(f.field("bounds"), w.lifetime_bounds, dbg_lifetime);
+    f.done();
+  } else {
+    out += "WherePredicate::Type(";
+    DbgFields f(out, "PredicateType");
+    dbg_option(f.field("lifetimes"), w.lifetimes, dbg_bound_lifetimes);
+    dbg_type(f.field("bounded_ty"), *w.bounded_ty);
+    f.put("colon_token", "Colon");
+    dbg_list(f.field("bounds"), w.bounds, dbg_bound);
+    f.done();
+  }
+  out += ')';
+}
+
+void dbg_where_clause(Text& out, const WhereClause& w) {
+  DbgFields f(out, "WhereClause");
+  f.put("where_token", "Where");
+  dbg_list(f.field("predicates"), w.predicates, dbg_where_predicate);
+  f.done();
+}
+
+void dbg_generics(Text& out, const Generics& g) {
+  DbgFields f(out, "Generics");
+  f.put("lt_token", g.lt != nullptr ? "Some(Lt)" : "None");
+  dbg_list(f.field("params"), g.params, dbg_generic_param);
+  f.put("gt_token", g.gt != nullptr ? "Some(Gt)" : "None");
+  dbg_option(f.field("where_clause"), g.where_clause, dbg_where_clause);
+  f.done();
+}
+
+void dbg_macro(Text& out, const Macro& m) {
+  DbgFields f(out, "Macro");
+  dbg_path(f.field("path"), m.path);
+  f.put("bang_token", "Not").put("delimiter", dbg_macro_delimiter(m.delimiter()));
+  dbg_tokens(f.field("tokens"), m.inner());
+  f.done();
+}
+
+void dbg_visibility(Text& out, const Visibility& v) {
+  switch (v.kind) {
+    case Visibility::Kind::Inherited:
+      out += "Visibility::Inherited";
+      return;
+    case Visibility::Kind::Public:
+      out += "Visibility::Public(Pub)";
+      return;
+    case Visibility::Kind::Restricted:
+      break;
+  }
+  bool in = v.in_path->tokens.begin[-1].is_ident("in");
+  out += "Visibility::Restricted(";
+  DbgFields f(out, "VisRestricted");
+  f.put("pub_token", "Pub").put("paren_token", "Paren").put("in_token", in ? "Some(In)" : "None");
+  dbg_path(f.field("path"), *v.in_path);
+  f.done();
+  out += ')';
+}
+
+// `(Ident(a), Colon)`: the name of a bare function's argument.
+void dbg_arg_name(Text& out, const Token& name) {
+  out += '(';
+  dbg_ident(out, name);
+  out += ", Colon)";
+}
+
+void dbg_bare_fn_arg(Text& out, const BareFnArg& a) {
+  DbgFields f(out, "BareFnArg");
+  dbg_attrs(f.field("attrs"), a.attrs);
+  dbg_option(f.field("name"), a.name, dbg_arg_name);
+  dbg_type(f.field("ty"), *a.ty);
+  f.done();
+}
+
+void dbg_variadic(Text& out, const BareVariadic& v) {
+  DbgFields f(out, "BareVariadic");
+  dbg_attrs(f.field("attrs"), v.attrs);
+  dbg_option(f.field("name"), v.name, dbg_arg_name);
+  f.put("dots", "DotDotDot").done();
+}
+
+void dbg_abi(Text& out, TokenRange abi) {
+  out += "Abi { extern_token: Extern, name: ";
+  dbg_option(out, abi.size() > 1 ? abi.begin + 1 : nullptr, dbg_lit);
+  out += " }";
+}
+
+void dbg_bare_fn(Text& out, const TypeBareFn& t) {
+  DbgFields f(out, "Type::BareFn");
+  dbg_option(f.field("lifetimes"), t.lifetimes, dbg_bound_lifetimes);
+  f.put("unsafety", t.unsafety ? "Some(Unsafe)" : "None");
+  dbg_option(f.field("abi"), t.abi.empty() ? nullptr : &t.abi, dbg_abi);
+  f.put("fn_token", "Fn").put("paren_token", "Paren");
+  dbg_list(f.field("inputs"), t.inputs, dbg_bare_fn_arg);
+  dbg_option(f.field("variadic"), t.variadic, dbg_variadic);
+  dbg_return_type(f.field("output"), t.output);
+  f.done();
+}
+
+void dbg_qself(Text& out, const QSelf& q) {
+  DbgFields f(out, "QSelf");
+  f.put("lt_token", "Lt");
+  dbg_type(f.field("ty"), *q.ty);
+  f.field("position").append_number(q.position);
+  f.put("as_token", q.has_as ? "Some(As)" : "None").put("gt_token", "Gt").done();
+}
+
+// Slices, parenthesized and grouped types: one token and the element.
+void dbg_type_elem(Text& out, Str name, Str token_field, Str token, const Type* elem) {
+  DbgFields f(out, name);
+  f.put(token_field, token);
+  dbg_type(f.field("elem"), *elem);
+  f.done();
+}
+
+// `impl` and trait object types: one token field and the bounds.
+void dbg_type_bounds(Text& out, Str name, Str token_field, Str token,
+                     const List<TypeParamBound>& bounds) {
+  DbgFields f(out, name);
+  f.put(token_field, token);
+  dbg_list(f.field("bounds"), bounds, dbg_bound);
+  f.done();
+}
+
+void dbg_type(Text& out, const Type& t) {
+  check_stack();
+  switch (t.kind) {
+    case TypeKind::Path: {
+      const auto* v = t.as<TypePath>();
+      DbgFields f(out, "Type::Path");
+      dbg_option(f.field("qself"), v->qself, dbg_qself);
+      dbg_path(f.field("path"), v->path);
+      return f.done();
+    }
+    case TypeKind::Reference: {
+      const auto* v = t.as<TypeReference>();
+      DbgFields f(out, "Type::Reference");
+      f.put("and_token", "And");
+      dbg_option(f.field("lifetime"), v->lifetime, dbg_lifetime);
+      f.put("mutability", v->mut ? "Some(Mut)" : "None");
+      dbg_type(f.field("elem"), *v->elem);
+      return f.done();
+    }
+    case TypeKind::Ptr: {
+      const auto* v = t.as<TypePtr>();
+      DbgFields f(out, "Type::Ptr");
+      f.put("star_token", "Star")
+          .put("const_token", v->is_const ? "Some(Const)" : "None")
+          .put("mutability", v->mut ? "Some(Mut)" : "None");
+      dbg_type(f.field("elem"), *v->elem);
+      return f.done();
+    }
+    case TypeKind::Slice:
+      return dbg_type_elem(out, "Type::Slice", "bracket_token", "Bracket", t.as<TypeSlice>()->elem);
+    case TypeKind::Array: {
+      const auto* v = t.as<TypeArray>();
+      DbgFields f(out, "Type::Array");
+      f.put("bracket_token", "Bracket");
+      dbg_type(f.field("elem"), *v->elem);
+      f.put("semi_token", "Semi");
+      dbg_expr(f.field("len"), *v->len);
+      return f.done();
+    }
+    case TypeKind::Tuple: {
+      DbgFields f(out, "Type::Tuple");
+      f.put("paren_token", "Paren");
+      dbg_list(f.field("elems"), t.as<TypeTuple>()->elems, dbg_ty);
+      return f.done();
+    }
+    case TypeKind::Paren:
+      return dbg_type_elem(out, "Type::Paren", "paren_token", "Paren", t.as<TypeParen>()->elem);
+    case TypeKind::Group:
+      return dbg_type_elem(out, "Type::Group", "group_token", "Group", t.as<TypeGroup>()->elem);
+    case TypeKind::BareFn:
+      return dbg_bare_fn(out, *t.as<TypeBareFn>());
+    case TypeKind::ImplTrait:
+      return dbg_type_bounds(out, "Type::ImplTrait", "impl_token", "Impl",
+                             t.as<TypeImplTrait>()->bounds);
+    case TypeKind::TraitObject: {
+      const auto* v = t.as<TypeTraitObject>();
+      return dbg_type_bounds(out, "Type::TraitObject", "dyn_token", v->dyn ? "Some(Dyn)" : "None",
+                             v->bounds);
+    }
+    case TypeKind::Macro: {
+      DbgFields f(out, "Type::Macro");
+      dbg_macro(f.field("mac"), t.as<TypeMacro>()->mac);
+      return f.done();
+    }
+    case TypeKind::Never:
+      out += "Type::Never { bang_token: Not }";
+      return;
+    case TypeKind::Infer:
+      out += "Type::Infer { underscore_token: Underscore }";
+      return;
+    case TypeKind::Verbatim:
+      break;
+  }
+  out += "Type::Verbatim(";
+  dbg_tokens(out, t.tokens);
+  out += ')';
+}
+
+void dbg_meta_list(Text& out, const Meta& m) {
+  DbgFields f(out, "MetaList");
+  dbg_path(f.field("path"), m.path);
+  f.put("delimiter", dbg_macro_delimiter(m.delimiter()));
+  dbg_tokens(f.field("tokens"), m.inner());
+  f.done();
+}
+
+void dbg_meta(Text& out, const Meta& m) {
+  check_stack();
+  switch (m.kind) {
+    case Meta::Kind::Path:
+      out += "Meta::Path(";
+      dbg_path(out, m.path);
+      break;
+    case Meta::Kind::List:
+      out += "Meta::List(";
+      dbg_meta_list(out, m);
+      break;
+    case Meta::Kind::NameValue: {
+      out += "Meta::NameValue(";
+      DbgFields f(out, "MetaNameValue");
+      dbg_path(f.field("path"), m.path);
+      f.put("eq_token", "Eq");
+      dbg_expr(f.field("value"), *m.value);
+      f.done();
+      break;
+    }
+  }
+  out += ')';
+}
+
+void dbg_field(Text& out, const Field& f) {
+  check_stack();
+  DbgFields d(out, "Field");
+  dbg_attrs(d.field("attrs"), f.attrs);
+  dbg_visibility(d.field("vis"), f.vis);
+  d.put("mutability", "FieldMutability::None");
+  dbg_option(d.field("ident"), f.ident, dbg_ident);
+  d.put("colon_token", f.colon != nullptr ? "Some(Colon)" : "None");
+  dbg_type(d.field("ty"), *f.ty);
+  d.done();
+}
+
+void dbg_fields_named(Text& out, const Fields& f) {
+  DbgFields d(out, "FieldsNamed");
+  d.put("brace_token", "Brace");
+  dbg_list(d.field("named"), f.fields, dbg_field);
+  d.done();
+}
+
+void dbg_fields(Text& out, const Fields& f) {
+  switch (f.kind) {
+    case Fields::Kind::Named:
+      out += "Fields::Named(";
+      dbg_fields_named(out, f);
+      out += ')';
+      return;
+    case Fields::Kind::Unnamed: {
+      out += "Fields::Unnamed(";
+      DbgFields d(out, "FieldsUnnamed");
+      d.put("paren_token", "Paren");
+      dbg_list(d.field("unnamed"), f.fields, dbg_field);
+      d.done();
+      out += ')';
+      return;
+    }
+    case Fields::Kind::Unit:
+      break;
+  }
+  out += "Fields::Unit";
+}
+
+// `(Eq, value)`: a variant's discriminant.
+void dbg_discriminant(Text& out, const Expr& e) {
+  out += "(Eq, ";
+  dbg_expr(out, e);
+  out += ')';
+}
+
+void dbg_variant(Text& out, const Variant& v) {
+  check_stack();
+  DbgFields f(out, "Variant");
+  dbg_attrs(f.field("attrs"), v.attrs);
+  dbg_ident(f.field("ident"), *v.ident);
+  dbg_fields(f.field("fields"), v.fields);
+  dbg_option(f.field("discriminant"), v.discriminant, dbg_discriminant);
+  f.done();
+}
+
+void dbg_union(Text& out, const Data& d) {
+  DbgFields f(out, "DataUnion");
+  f.put("union_token", "Union");
+  dbg_fields_named(f.field("fields"), d.fields);
+  f.done();
+}
+
+void dbg_data(Text& out, const Data& d) {
+  switch (d.kind) {
+    case Data::Kind::Struct: {
+      out += "Data::Struct(";
+      DbgFields f(out, "DataStruct");
+      f.put("struct_token", "Struct");
+      dbg_fields(f.field("fields"), d.fields);
+      f.put("semi_token", d.semi != nullptr ? "Some(Semi)" : "None").done();
+      break;
+    }
+    case Data::Kind::Enum: {
+      out += "Data::Enum(";
+      DbgFields f(out, "DataEnum");
+      f.put("enum_token", "Enum").put("brace_token", "Brace");
+      dbg_list(f.field("variants"), d.variants, dbg_variant);
+      f.done();
+      break;
+    }
+    case Data::Kind::Union:
+      out += "Data::Union(";
+      dbg_union(out, d);
+      break;
+  }
+  out += ')';
+}
+
+void dbg_derive_input(Text& out, const DeriveInput& node) {
+  DbgFields f(out, "DeriveInput");
+  dbg_attrs(f.field("attrs"), node.attrs);
+  dbg_visibility(f.field("vis"), node.vis);
+  dbg_ident(f.field("ident"), *node.ident);
+  dbg_generics(f.field("generics"), node.generics);
+  dbg_data(f.field("data"), node.data);
+  f.done();
+}
+
+template <class T>
+Text dbg_text(void (*render)(Text&, const T&), const T& node) {
+  Text out;
+  render(out, node);
   return out;
 }
 
@@ -662,69 +804,27 @@ std::string tokens(TokenRange range) {
 
 namespace detail {
 
-std::string debug_render_tokens(TokenRange range) { return tokens(range); }
-
-std::string debug_render_lit(const Token& literal) {
-  if (literal.is_ident("true") || literal.is_ident("false")) {
-    return "Lit::Bool(LitBool { value: " + literal.text + " })";
-  }
-  std::string kind = lit_kind(literal.text);
-  return "Lit::" + kind + "(Lit" + kind + " { token: " + literal.text + " })";
+Text debug_render_tokens(TokenRange range) {
+  Text out;
+  dbg_tokens(out, range);
+  return out;
 }
+
+Text debug_render_lit(const Token& literal) { return dbg_text(dbg_lit, literal); }
 
 }  // namespace detail
 
-std::string debug_render(const Path& node) { return path(node); }
-std::string debug_render(const Meta& node) { return meta(node); }
-std::string debug_render(const MetaList& node) { return meta_list(node); }
-std::string debug_render(const Attribute& node) { return attribute(node); }
-std::string debug_render(const Type& node) { return type(node); }
+Text debug_render(const Path& node) { return dbg_text(dbg_path, node); }
+Text debug_render(const Meta& node) { return dbg_text(dbg_meta, node); }
+Text debug_render_meta_list(const Meta& node) { return dbg_text(dbg_meta_list, node); }
+Text debug_render(const Attribute& node) { return dbg_text(dbg_attribute, node); }
+Text debug_render(const Type& node) { return dbg_text(dbg_type, node); }
+Text debug_render(const WherePredicate& node) { return dbg_text(dbg_where_predicate, node); }
+Text debug_render_union(const Data& node) { return dbg_text(dbg_union, node); }
+Text debug_render(const DeriveInput& node) { return dbg_text(dbg_derive_input, node); }
 
-std::string debug_render(const DataUnion& node) {
-  return Fields_("DataUnion")
-      .field("union_token", "Union")
-      .field("fields", fields_named(node.fields))
-      .done();
-}
-
-std::string debug_render(const DeriveInput& node) {
-  std::string data = std::visit(
-      [](const auto& d) -> std::string {
-        using D = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<D, DataStruct>) {
-          return "Data::Struct(" +
-                 Fields_("DataStruct")
-                     .field("struct_token", "Struct")
-                     .field("fields", fields(d.fields))
-                     .field("semi_token", opt(d.semi, "Semi"))
-                     .done() +
-                 ")";
-        } else if constexpr (std::is_same_v<D, DataEnum>) {
-          return "Data::Enum(" +
-                 Fields_("DataEnum")
-                     .field("enum_token", "Enum")
-                     .field("brace_token", "Brace")
-                     .field("variants", list(d.variants, variant))
-                     .done() +
-                 ")";
-        } else {
-          return "Data::Union(" + debug_render(d) + ")";
-        }
-      },
-      node.data);
-  return Fields_("DeriveInput")
-      .field("attrs", attrs(node.attrs))
-      .field("vis", visibility(node.vis))
-      .field("ident", ident(node.ident))
-      .field("generics", generics(node.generics))
-      .field("data", data)
-      .done();
-}
-
-std::string debug_render(const WherePredicate& node) { return where_predicate(node); }
-
-std::string debug_render_lit_str(const Token& literal) {
-  return "LitStr { token: " + literal.text + " }";
+Text debug_render_lit_str(const Token& literal) {
+  return cat({"LitStr { token: ", literal.text, " }"});
 }
 
 }  // namespace nw::syntax

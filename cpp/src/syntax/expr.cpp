@@ -1,11 +1,6 @@
 // Expressions, with Rust's operator precedence and associativity.
 #include "nullwipe/expr.hpp"
 
-#include <array>
-#include <memory>
-#include <optional>
-#include <string_view>
-
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 #include "syntax/internal.hpp"
@@ -32,13 +27,13 @@ enum Prec : int {
 };
 
 struct BinaryOp {
-  std::string_view seq;
+  Str seq;
   Prec prec;
   ExprKind kind;
 };
 
 // Longer operators first, so `<<=` is not read as `<` and `<=`.
-constexpr std::array<BinaryOp, 32> kBinaryOps{{
+constexpr BinaryOp kBinaryOps[] = {
     {"<<=", kAssign, ExprKind::Assign}, {">>=", kAssign, ExprKind::Assign},
     {"...", kRange, ExprKind::Range},   {"..=", kRange, ExprKind::Range},
     {"..", kRange, ExprKind::Range},    {"&&", kAnd, ExprKind::Binary},
@@ -55,9 +50,9 @@ constexpr std::array<BinaryOp, 32> kBinaryOps{{
     {"*", kTerm, ExprKind::Binary},     {"/", kTerm, ExprKind::Binary},
     {"%", kTerm, ExprKind::Binary},     {"^", kBitXor, ExprKind::Binary},
     {"&", kBitAnd, ExprKind::Binary},   {"|", kBitOr, ExprKind::Binary},
-}};
+};
 
-const BinaryOp kCastOp{"as", kCast, ExprKind::Cast};
+constexpr BinaryOp kCastOp{"as", kCast, ExprKind::Cast};
 
 const BinaryOp* peek_binary_op(const ParseStream& input) {
   if (input.peek_ident("as")) return &kCastOp;
@@ -77,13 +72,13 @@ TokenRange take_op(ParseStream& input, std::size_t length) {
   return input.since(start);
 }
 
-std::shared_ptr<Expr> make(ExprKind kind) {
-  auto expr = std::make_shared<Expr>();
+Expr* make_expr(const ParseStream& input, ExprKind kind) {
+  Expr* expr = input.arena().make<Expr>();
   expr->kind = kind;
   return expr;
 }
 
-Ptr<Expr> finish(std::shared_ptr<Expr> expr, const ParseStream& input, const Token* start) {
+const Expr* finish_expr(Expr* expr, const ParseStream& input, const Token* start) {
   expr->tokens = input.since(start);
   return expr;
 }
@@ -92,40 +87,40 @@ class ExprParser {
  public:
   explicit ExprParser(ParseStream& input) : in_(&input) {}
 
-  Ptr<Expr> expr(Prec min, ExprContext context) {
+  const Expr* expr(Prec min, ExprContext context) {
     check_stack();
     const Token* start = in_->position();
     bool complete = false;
-    Ptr<Expr> lhs = unary(context, complete);
+    const Expr* lhs = unary(context, complete);
     if (complete) return lhs;
-    return binary(std::move(lhs), start, min, context);
+    return binary(lhs, start, min, context);
   }
 
  private:
-  Ptr<Expr> binary(Ptr<Expr> lhs, const Token* start, Prec min, ExprContext context) {
+  const Expr* binary(const Expr* lhs, const Token* start, Prec min, ExprContext context) {
     while (const BinaryOp* op = peek_binary_op(*in_)) {
       if (op->prec < min) break;
       if (op->kind == ExprKind::Range && lhs->kind == ExprKind::Range) {
         in_->fail("unexpected token: ranges cannot be chained without parentheses");
       }
-      auto node = make(op->kind);
-      node->children.push_back(lhs);
+      Expr* node = make_expr(*in_, op->kind);
+      node->children.push(arena(), lhs);
       node->op = take_op(*in_, op->seq == "as" ? 1 : op->seq.size());
       ExprContext operand{context.no_struct, false, false};
       if (op->kind == ExprKind::Cast) {
-        node->children.push_back(parse_type_no_plus(*in_));
+        node->children.push(arena(), parse_type_no_plus(*in_));
       } else if (op->kind == ExprKind::Range) {
         bool inclusive = op->seq != "..";
         if (inclusive || can_begin_expr(*in_, context.no_struct)) {
-          node->children.push_back(expr(kOr, operand));
+          node->children.push(arena(), expr(kOr, operand));
         }
       } else if (op->kind == ExprKind::Assign) {
-        node->children.push_back(expr(kAssign, operand));
+        node->children.push(arena(), expr(kAssign, operand));
       } else {
         if (op->prec == kAnd || op->prec == kOr) operand.allow_let = context.allow_let;
-        node->children.push_back(expr(static_cast<Prec>(op->prec + 1), operand));
+        node->children.push(arena(), expr(static_cast<Prec>(op->prec + 1), operand));
       }
-      lhs = finish(std::move(node), *in_, start);
+      lhs = finish_expr(node, *in_, start);
       if (op->prec == kCompare) {
         const BinaryOp* after = peek_binary_op(*in_);
         if (after != nullptr && after->prec == kCompare) {
@@ -136,22 +131,22 @@ class ExprParser {
     return lhs;
   }
 
-  Ptr<Expr> unary(ExprContext context, bool& complete) {
+  const Expr* unary(ExprContext context, bool& complete) {
     check_stack();
     const Token* start = in_->position();
-    std::vector<Attribute> attrs = parse_outer_attributes(*in_);
+    List<Attribute> attrs = parse_outer_attributes(*in_);
     ExprContext operand{context.no_struct, false, false};
     if (in_->peek_punct('-') || in_->peek_punct('!') || in_->peek_punct('*')) {
-      auto node = make(ExprKind::Unary);
-      push_attrs(node->children, std::move(attrs));
+      Expr* node = make_expr(*in_, ExprKind::Unary);
+      push_attrs(arena(), node->children, attrs);
       node->op = take_op(*in_, 1);
       bool unused = false;
-      node->children.push_back(unary(operand, unused));
-      return finish(std::move(node), *in_, start);
+      node->children.push(arena(), unary(operand, unused));
+      return finish_expr(node, *in_, start);
     }
     if (in_->peek_punct('&')) {
-      auto node = make(ExprKind::Reference);
-      push_attrs(node->children, std::move(attrs));
+      Expr* node = make_expr(*in_, ExprKind::Reference);
+      push_attrs(arena(), node->children, attrs);
       const Token* op_start = in_->position();
       in_->next();
       if (in_->peek_ident("raw") && (in_->peek_ident("const", 1) || in_->peek_ident("mut", 1))) {
@@ -162,29 +157,29 @@ class ExprParser {
       }
       node->op = in_->since(op_start);
       bool unused = false;
-      node->children.push_back(unary(operand, unused));
-      return finish(std::move(node), *in_, start);
+      node->children.push(arena(), unary(operand, unused));
+      return finish_expr(node, *in_, start);
     }
     if (in_->peek_punct_seq("..")) {
-      auto node = make(ExprKind::Range);
-      push_attrs(node->children, std::move(attrs));
+      Expr* node = make_expr(*in_, ExprKind::Range);
+      push_attrs(arena(), node->children, attrs);
       node->op = take_range_op(*in_);
       if (node->op.size() == 3 || can_begin_expr(*in_, context.no_struct)) {
-        node->children.push_back(expr(kOr, operand));
+        node->children.push(arena(), expr(kOr, operand));
       }
-      Ptr<Expr> range = finish(std::move(node), *in_, start);
+      const Expr* range = finish_expr(node, *in_, start);
       // Only an assignment may follow a range that has no start.
       if (peek_eq(*in_)) {
-        return binary(std::move(range), start, kAssign, operand);
+        return binary(range, start, kAssign, operand);
       }
       complete = true;
       return range;
     }
     bool has_attrs = !attrs.empty();
-    Ptr<Expr> atom = primary(std::move(attrs), context);
+    const Expr* atom = primary(attrs, context);
     if (has_attrs && atom->tokens.begin != start) {
       // The node's own parse began after the attributes it carries.
-      auto with_attrs = std::make_shared<Expr>(*atom);
+      Expr* with_attrs = arena().make<Expr>(*atom);
       with_attrs->tokens = {start, atom->tokens.end};
       atom = with_attrs;
     }
@@ -195,30 +190,30 @@ class ExprParser {
         return atom;
       }
     }
-    return postfix(std::move(atom), start);
+    return postfix(atom, start);
   }
 
-  Ptr<Expr> postfix(Ptr<Expr> expr_so_far, const Token* start) {
-    Ptr<Expr> e = std::move(expr_so_far);
+  const Expr* postfix(const Expr* expr_so_far, const Token* start) {
+    const Expr* e = expr_so_far;
     while (true) {
       check_stack();
       if (in_->peek_punct('?')) {
-        auto node = make(ExprKind::Try);
-        node->children.push_back(e);
+        Expr* node = make_expr(*in_, ExprKind::Try);
+        node->children.push(arena(), e);
         node->op = take_op(*in_, 1);
-        e = finish(std::move(node), *in_, start);
+        e = finish_expr(node, *in_, start);
       } else if (in_->peek_punct('.') && !in_->peek_punct_seq("..")) {
-        e = member(std::move(e), start);
+        e = member(e, start);
       } else if (in_->peek_group(Delimiter::Parenthesis)) {
-        auto node = make(ExprKind::Call);
-        node->children.push_back(e);
+        Expr* node = make_expr(*in_, ExprKind::Call);
+        node->children.push(arena(), e);
         comma_list(in_->next(), node->children);
-        e = finish(std::move(node), *in_, start);
+        e = finish_expr(node, *in_, start);
       } else if (in_->peek_group(Delimiter::Bracket)) {
-        auto node = make(ExprKind::Index);
-        node->children.push_back(e);
-        within(in_->next(), [&] { node->children.push_back(expr(kAny, {})); });
-        e = finish(std::move(node), *in_, start);
+        Expr* node = make_expr(*in_, ExprKind::Index);
+        node->children.push(arena(), e);
+        within(in_->next(), [&] { node->children.push(arena(), expr(kAny, {})); });
+        e = finish_expr(node, *in_, start);
       } else {
         return e;
       }
@@ -226,62 +221,65 @@ class ExprParser {
   }
 
   // After `.`: a field, a tuple index, `.await` or a method call.
-  Ptr<Expr> member(Ptr<Expr> receiver, const Token* start) {
+  const Expr* member(const Expr* receiver, const Token* start) {
     const Token* dot = in_->next();
     const Token* name = in_->peek();
     if (name != nullptr && name->kind == TokenKind::Literal) {
-      return tuple_index(std::move(receiver), start, dot);
+      return tuple_index(receiver, start, dot);
     }
     if (in_->peek_ident("await")) {
-      auto node = make(ExprKind::Await);
-      node->children.push_back(receiver);
+      Expr* node = make_expr(*in_, ExprKind::Await);
+      node->children.push(arena(), receiver);
       node->op = take_op(*in_, 1);
-      return finish(std::move(node), *in_, start);
+      return finish_expr(node, *in_, start);
     }
     if (colon2_at(*in_, 1) || in_->peek_group(Delimiter::Parenthesis, 1)) {
-      auto node = make(ExprKind::MethodCall);
-      node->children.push_back(receiver);
+      Expr* node = make_expr(*in_, ExprKind::MethodCall);
+      node->children.push(arena(), receiver);
       const Token* ident = in_->peek();
       if (colon2_at(*in_, 1)) {
         // `name::<T>`: read as a one-segment path and keep its arguments,
         // which belong to no path of their own.
         Path path = parse_path(*in_, true);
-        const auto* args =
-            path.segments.size() == 1
-                ? std::get_if<AngleBracketedArgs>(&path.segments.pairs[0].value.arguments)
-                : nullptr;
+        const AngleBracketedArgs* args =
+            path.segments.size() == 1 ? path.segments.front().value.angle : nullptr;
         if (args == nullptr || args->colon2 == nullptr) {
           in_->fail_at(ident, "expected a method name with `::<...>`");
         }
-        for (const auto& pair : args->args.pairs) node->children.push_back(pair.value);
+        for (const auto& arg : args->args) node->children.push(arena(), &arg.value);
       } else {
         in_->expect_ident();
       }
-      node->member = ident->ident_text();
+      node->member = member_name(arena(), *ident);
       node->op = {ident, ident + 1};
       if (!in_->peek_group(Delimiter::Parenthesis)) in_->fail("expected `(`");
       comma_list(in_->next(), node->children);
-      return finish(std::move(node), *in_, start);
+      return finish_expr(node, *in_, start);
     }
-    auto node = make(ExprKind::Field);
-    node->children.push_back(receiver);
+    Expr* node = make_expr(*in_, ExprKind::Field);
+    node->children.push(arena(), receiver);
     const Token* ident = in_->expect_ident();
-    node->member = ident->ident_text();
+    node->member = member_name(arena(), *ident);
     node->op = {dot, ident + 1};
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
   // `x.0`, and `x.0.1`, which arrives as the float literal `0.1`.
-  Ptr<Expr> tuple_index(Ptr<Expr> receiver, const Token* start, const Token* dot) {
+  const Expr* tuple_index(const Expr* receiver, const Token* start, const Token* dot) {
     const Token* lit = in_->peek();
-    const std::string& text = lit->text;
-    auto all_digits = [](std::string_view s) {
-      return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    const Str text = lit->text;
+    auto all_digits = [](Str s) {
+      if (s.empty()) return false;
+      for (char c : s) {
+        if (c < '0' || c > '9') return false;
+      }
+      return true;
     };
-    auto field = [&](std::string index) {
-      auto node = make(ExprKind::Field);
-      node->children.push_back(receiver);
-      node->member = std::move(index);
+    // The members are views of the literal's text, which outlives the tree.
+    auto field = [&](Str index) {
+      Expr* node = make_expr(*in_, ExprKind::Field);
+      node->children.push(arena(), receiver);
+      node->member = index;
       node->op = {dot, lit + 1};
       node->tokens = {start, lit + 1};
       return node;
@@ -291,8 +289,8 @@ class ExprParser {
       return field(text);
     }
     std::size_t point = text.find('.');
-    if (point != std::string::npos && all_digits(std::string_view(text).substr(0, point)) &&
-        all_digits(std::string_view(text).substr(point + 1))) {
+    if (point != Str::npos && all_digits(text.substr(0, point)) &&
+        all_digits(text.substr(point + 1))) {
       in_->next();
       receiver = field(text.substr(0, point));
       return field(text.substr(point + 1));
@@ -302,17 +300,17 @@ class ExprParser {
 
   // A parenthesised, comma-separated list of expressions, trailing comma
   // allowed.
-  void comma_list(const Token* open, std::vector<Child>& out) {
+  void comma_list(const Token* open, Children& out) {
     within(open, [&] {
       while (!in_->at_end()) {
-        out.push_back(expr(kAny, {}));
+        out.push(arena(), expr(kAny, {}));
         if (in_->at_end()) break;
         in_->expect_punct(',');
       }
     });
   }
 
-  Ptr<Expr> primary(std::vector<Attribute> attrs, ExprContext context) {
+  const Expr* primary(const List<Attribute>& attrs, ExprContext context) {
     check_stack();
     const Token* start = in_->position();
     const Token* next = in_->peek();
@@ -320,38 +318,37 @@ class ExprParser {
     ExprContext nested{context.no_struct, false, false};
 
     if (is_literal(next)) {
-      auto node = make(ExprKind::Lit);
-      push_attrs(node->children, std::move(attrs));
+      Expr* node = make_expr(*in_, ExprKind::Lit);
+      push_attrs(arena(), node->children, attrs);
       node->lit = in_->next();
-      return finish(std::move(node), *in_, start);
+      return finish_expr(node, *in_, start);
     }
-    if (next->kind == TokenKind::Open) return group_expr(std::move(attrs));
-    if (in_->peek_lifetime()) return labelled(std::move(attrs), context);
+    if (next->kind == TokenKind::Open) return group_expr(attrs);
+    if (in_->peek_lifetime()) return labelled(attrs, context);
     if (in_->peek_punct('|') || in_->peek_ident("move") ||
         (in_->peek_ident("async") &&
          (in_->peek_punct('|', 1) || (in_->peek_ident("move", 1) && in_->peek_punct('|', 2)))) ||
         (in_->peek_ident("for") && in_->peek_punct('<', 1)) ||
         (in_->peek_ident("static") && (in_->peek_punct('|', 1) || in_->peek_ident("move", 1)))) {
-      return closure(std::move(attrs), context);
+      return closure(attrs, context);
     }
     if (next->kind == TokenKind::Ident && !next->raw) {
-      const std::string& word = next->text;
-      if (word == "if") return if_expr(std::move(attrs));
-      if (word == "match") return match_expr(std::move(attrs));
-      if (word == "loop" || word == "while" || word == "for")
-        return loop_expr(std::move(attrs), nullptr);
+      const Str word = next->text;
+      if (word == "if") return if_expr(attrs);
+      if (word == "match") return match_expr(attrs);
+      if (word == "loop" || word == "while" || word == "for") return loop_expr(attrs, nullptr);
       if (word == "unsafe" || word == "const" || word == "async") {
         ExprKind kind = word == "unsafe"  ? ExprKind::Unsafe
                         : word == "const" ? ExprKind::ConstBlock
                                           : ExprKind::Async;
-        auto node = make(kind);
-        push_attrs(node->children, std::move(attrs));
+        Expr* node = make_expr(*in_, kind);
+        push_attrs(arena(), node->children, attrs);
         const Token* op_start = in_->position();
         in_->next();
         if (kind == ExprKind::Async && in_->peek_ident("move")) in_->next();
         node->op = in_->since(op_start);
-        node->children.push_back(parse_block_in(*in_));
-        return finish(std::move(node), *in_, start);
+        node->children.push(arena(), parse_block_in(*in_));
+        return finish_expr(node, *in_, start);
       }
       if (word == "return" || word == "yield" || word == "become" || word == "break" ||
           word == "continue") {
@@ -360,110 +357,110 @@ class ExprParser {
                         : word == "become" ? ExprKind::Become
                         : word == "break"  ? ExprKind::Break
                                            : ExprKind::Continue;
-        auto node = make(kind);
-        push_attrs(node->children, std::move(attrs));
+        Expr* node = make_expr(*in_, kind);
+        push_attrs(arena(), node->children, attrs);
         in_->next();
         if ((kind == ExprKind::Break || kind == ExprKind::Continue) && in_->peek_lifetime()) {
           Lifetime label = parse_lifetime(*in_);
           node->op = label.tokens;
-          node->children.push_back(label);
+          node->children.push(arena(), arena().make<Lifetime>(label));
         }
         bool takes_value = kind != ExprKind::Continue;
         if (kind == ExprKind::Become || (takes_value && can_begin_expr(*in_, context.no_struct))) {
-          node->children.push_back(expr(kAny, nested));
+          node->children.push(arena(), expr(kAny, nested));
         }
-        return finish(std::move(node), *in_, start);
+        return finish_expr(node, *in_, start);
       }
       if (word == "let") {
         if (!context.allow_let) in_->fail("expected an expression, found a `let` statement");
-        auto node = make(ExprKind::Let);
-        push_attrs(node->children, std::move(attrs));
+        Expr* node = make_expr(*in_, ExprKind::Let);
+        push_attrs(arena(), node->children, attrs);
         node->op = take_op(*in_, 1);
-        node->children.push_back(parse_pat_top(*in_));
+        node->children.push(arena(), parse_pat_top(*in_));
         in_->expect_punct('=');
-        node->children.push_back(expr(kCompare, nested));
-        return finish(std::move(node), *in_, start);
+        node->children.push(arena(), expr(kCompare, nested));
+        return finish_expr(node, *in_, start);
       }
       if (word == "_") {
-        auto node = make(ExprKind::Infer);
-        push_attrs(node->children, std::move(attrs));
+        Expr* node = make_expr(*in_, ExprKind::Infer);
+        push_attrs(arena(), node->children, attrs);
         in_->next();
-        return finish(std::move(node), *in_, start);
+        return finish_expr(node, *in_, start);
       }
     }
     if (in_->peek_punct('<') || in_->peek_punct_seq("::") ||
         (next->kind == TokenKind::Ident && (next->raw || !is_reserved(*next)))) {
-      return path_expr(std::move(attrs), context);
+      return path_expr(attrs, context);
     }
     in_->fail("expected an expression");
   }
 
-  Ptr<Expr> path_expr(std::vector<Attribute> attrs, ExprContext context) {
+  const Expr* path_expr(const List<Attribute>& attrs, ExprContext context) {
     const Token* start = in_->position();
     QPath qpath = parse_qpath(*in_, true);
-    if (!qpath.qself && in_->peek_punct('!') && !in_->peek_punct_seq("!=")) {
-      auto node = make(ExprKind::Macro);
-      push_attrs(node->children, std::move(attrs));
-      node->children.push_back(parse_macro(*in_, std::move(qpath.path)));
-      return finish(std::move(node), *in_, start);
+    if (qpath.qself == nullptr && in_->peek_punct('!') && !in_->peek_punct_seq("!=")) {
+      Expr* node = make_expr(*in_, ExprKind::Macro);
+      push_attrs(arena(), node->children, attrs);
+      node->children.push(arena(), arena().make<Macro>(parse_macro(*in_, qpath.path)));
+      return finish_expr(node, *in_, start);
     }
     if (!context.no_struct && in_->peek_group(Delimiter::Brace)) {
-      return struct_expr(std::move(attrs), std::move(qpath), start);
+      return struct_expr(attrs, qpath, start);
     }
-    auto node = make(ExprKind::Path);
-    push_attrs(node->children, std::move(attrs));
-    node->children.push_back(std::move(qpath));
-    return finish(std::move(node), *in_, start);
+    Expr* node = make_expr(*in_, ExprKind::Path);
+    push_attrs(arena(), node->children, attrs);
+    node->children.push(arena(), arena().make<QPath>(qpath));
+    return finish_expr(node, *in_, start);
   }
 
-  Ptr<Expr> struct_expr(std::vector<Attribute> attrs, QPath qpath, const Token* start) {
-    auto node = make(ExprKind::Struct);
-    push_attrs(node->children, std::move(attrs));
-    node->children.push_back(std::move(qpath));
+  const Expr* struct_expr(const List<Attribute>& attrs, const QPath& qpath, const Token* start) {
+    Expr* node = make_expr(*in_, ExprKind::Struct);
+    push_attrs(arena(), node->children, attrs);
+    node->children.push(arena(), arena().make<QPath>(qpath));
     within(in_->next(), [&] {
       while (!in_->at_end()) {
         if (in_->peek_punct_seq("..")) {
           node->op = take_op(*in_, 2);
-          if (!in_->at_end()) node->children.push_back(expr(kAny, {}));
+          if (!in_->at_end()) node->children.push(arena(), expr(kAny, {}));
           break;
         }
         const Token* field_start = in_->position();
-        auto field = make(ExprKind::FieldValue);
-        push_attrs(field->children, parse_outer_attributes(*in_));
+        Expr* field = make_expr(*in_, ExprKind::FieldValue);
+        push_attrs(arena(), field->children, parse_outer_attributes(*in_));
         const Token* name = in_->peek();
         if (name != nullptr && name->kind == TokenKind::Literal) {
           in_->next();
         } else {
           name = in_->expect_ident();
         }
-        field->member = name->kind == TokenKind::Ident ? name->ident_text() : name->text;
+        field->member = name->kind == TokenKind::Ident ? member_name(arena(), *name) : name->text;
         if (in_->peek_punct(':')) {
           in_->next();
-          field->children.push_back(expr(kAny, {}));
+          field->children.push(arena(), expr(kAny, {}));
         } else if (name->kind == TokenKind::Literal) {
           in_->expect_punct(':');
         }
-        node->children.push_back(finish(std::move(field), *in_, field_start));
+        node->children.push(arena(), finish_expr(field, *in_, field_start));
         if (in_->at_end()) break;
         in_->expect_punct(',');
       }
     });
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
-  Ptr<Expr> group_expr(std::vector<Attribute> attrs) {
+  const Expr* group_expr(const List<Attribute>& attrs) {
     const Token* start = in_->position();
-    if (in_->peek_group(Delimiter::Brace)) return parse_block_expr(*in_, std::move(attrs));
+    if (in_->peek_group(Delimiter::Brace)) return parse_block_expr(*in_, attrs);
     const Token* open = in_->next();
-    std::shared_ptr<Expr> node = make(ExprKind::Tuple);
-    push_attrs(node->children, std::move(attrs));
+    Expr* node = make_expr(*in_, ExprKind::Tuple);
+    push_attrs(arena(), node->children, attrs);
     within(open, [&] {
       if (open->delimiter == Delimiter::None) {
         node->kind = ExprKind::Group;
-        node->children.push_back(expr(kAny, {}));
+        node->children.push(arena(), expr(kAny, {}));
       } else if (open->delimiter == Delimiter::Parenthesis) {
         if (in_->at_end()) return;
-        node->children.push_back(expr(kAny, {}));
+        node->children.push(arena(), expr(kAny, {}));
         if (in_->at_end()) {
           node->kind = ExprKind::Paren;
           return;
@@ -471,141 +468,144 @@ class ExprParser {
         while (!in_->at_end()) {
           in_->expect_punct(',');
           if (in_->at_end()) break;
-          node->children.push_back(expr(kAny, {}));
+          node->children.push(arena(), expr(kAny, {}));
         }
       } else {
         node->kind = ExprKind::Array;
         if (in_->at_end()) return;
-        node->children.push_back(expr(kAny, {}));
+        node->children.push(arena(), expr(kAny, {}));
         if (in_->peek_punct(';')) {
           in_->next();
           node->kind = ExprKind::Repeat;
-          node->children.push_back(expr(kAny, {}));
+          node->children.push(arena(), expr(kAny, {}));
           return;
         }
         while (!in_->at_end()) {
           in_->expect_punct(',');
           if (in_->at_end()) break;
-          node->children.push_back(expr(kAny, {}));
+          node->children.push(arena(), expr(kAny, {}));
         }
       }
     });
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
   // `'a: loop {}`, `'a: while ...`, `'a: for ...`, `'a: {}`.
-  Ptr<Expr> labelled(std::vector<Attribute> attrs, ExprContext) {
+  const Expr* labelled(const List<Attribute>& attrs, ExprContext) {
     const Token* start = in_->position();
     Lifetime label = parse_lifetime(*in_);
     in_->expect_punct(':');
     if (in_->peek_group(Delimiter::Brace)) {
-      auto node = make(ExprKind::Block);
-      push_attrs(node->children, std::move(attrs));
+      Expr* node = make_expr(*in_, ExprKind::Block);
+      push_attrs(arena(), node->children, attrs);
       node->op = label.tokens;
-      node->children.push_back(label);
-      node->children.push_back(parse_block_in(*in_));
-      return finish(std::move(node), *in_, start);
+      node->children.push(arena(), arena().make<Lifetime>(label));
+      node->children.push(arena(), parse_block_in(*in_));
+      return finish_expr(node, *in_, start);
     }
     if (!in_->peek_ident("loop") && !in_->peek_ident("while") && !in_->peek_ident("for")) {
       in_->fail("expected `loop`, `while`, `for` or a block after a label");
     }
     in_->reset(start);
-    return loop_expr(std::move(attrs), &label);
+    return loop_expr(attrs, &label);
   }
 
-  Ptr<Expr> loop_expr(std::vector<Attribute> attrs, const Lifetime* label) {
+  const Expr* loop_expr(const List<Attribute>& attrs, const Lifetime* label) {
     const Token* start = in_->position();
-    std::shared_ptr<Expr> node;
-    std::vector<Child> children;
-    push_attrs(children, std::move(attrs));
+    Expr* node = nullptr;
+    Children children;
+    push_attrs(arena(), children, attrs);
     TokenRange op;
     if (label != nullptr) {
       Lifetime parsed = parse_lifetime(*in_);
       in_->expect_punct(':');
       op = parsed.tokens;
-      children.push_back(parsed);
+      children.push(arena(), arena().make<Lifetime>(parsed));
     }
     if (in_->peek_ident("loop")) {
-      node = make(ExprKind::Loop);
+      node = make_expr(*in_, ExprKind::Loop);
       in_->next();
     } else if (in_->peek_ident("while")) {
-      node = make(ExprKind::While);
+      node = make_expr(*in_, ExprKind::While);
       in_->next();
-      children.push_back(expr(kAny, {true, true, false}));
+      children.push(arena(), expr(kAny, {true, true, false}));
     } else {
-      node = make(ExprKind::For);
+      node = make_expr(*in_, ExprKind::For);
       in_->expect_keyword("for");
-      children.push_back(parse_pat_top(*in_));
+      children.push(arena(), parse_pat_top(*in_));
       in_->expect_keyword("in");
-      children.push_back(expr(kAny, {true, false, false}));
+      children.push(arena(), expr(kAny, {true, false, false}));
     }
     node->op = op;
-    node->children = std::move(children);
-    node->children.push_back(parse_block_in(*in_));
-    return finish(std::move(node), *in_, start);
+    node->children = children;
+    node->children.push(arena(), parse_block_in(*in_));
+    return finish_expr(node, *in_, start);
   }
 
-  Ptr<Expr> if_expr(std::vector<Attribute> attrs) {
+  const Expr* if_expr(const List<Attribute>& attrs) {
     check_stack();
     const Token* start = in_->position();
-    auto node = make(ExprKind::If);
-    push_attrs(node->children, std::move(attrs));
+    Expr* node = make_expr(*in_, ExprKind::If);
+    push_attrs(arena(), node->children, attrs);
     in_->expect_keyword("if");
-    node->children.push_back(expr(kAny, {true, true, false}));
-    node->children.push_back(parse_block_in(*in_));
+    node->children.push(arena(), expr(kAny, {true, true, false}));
+    node->children.push(arena(), parse_block_in(*in_));
     if (in_->peek_ident("else")) {
       in_->next();
       if (in_->peek_ident("if")) {
-        node->children.push_back(if_expr({}));
+        node->children.push(arena(), if_expr({}));
       } else {
         if (!in_->peek_group(Delimiter::Brace)) in_->fail("expected `{` or `if` after `else`");
-        node->children.push_back(parse_block_expr(*in_, {}));
+        node->children.push(arena(), parse_block_expr(*in_, {}));
       }
     }
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
-  Ptr<Expr> match_expr(std::vector<Attribute> attrs) {
+  const Expr* match_expr(const List<Attribute>& attrs) {
     const Token* start = in_->position();
-    auto node = make(ExprKind::Match);
-    push_attrs(node->children, std::move(attrs));
+    Expr* node = make_expr(*in_, ExprKind::Match);
+    push_attrs(arena(), node->children, attrs);
     in_->expect_keyword("match");
-    node->children.push_back(expr(kAny, {true, false, false}));
+    node->children.push(arena(), expr(kAny, {true, false, false}));
     within(in_->expect_group(Delimiter::Brace), [&] {
-      push_attrs(node->children, parse_inner_attributes(*in_));
+      push_attrs(arena(), node->children, parse_inner_attributes(*in_));
       while (!in_->at_end()) {
         const Token* arm_start = in_->position();
-        auto arm = make(ExprKind::Arm);
-        push_attrs(arm->children, parse_outer_attributes(*in_));
-        arm->children.push_back(parse_pat_top(*in_));
+        Expr* arm = make_expr(*in_, ExprKind::Arm);
+        push_attrs(arena(), arm->children, parse_outer_attributes(*in_));
+        arm->children.push(arena(), parse_pat_top(*in_));
         if (in_->peek_ident("if")) {
           arm->op = take_op(*in_, 1);
-          arm->children.push_back(expr(kAny, {false, true, false}));
+          arm->children.push(arena(), expr(kAny, {false, true, false}));
         }
         in_->expect_punct_seq("=>");
-        Ptr<Expr> body = expr(kAny, {false, false, true});
-        arm->children.push_back(body);
+        const Expr* body = expr(kAny, {false, false, true});
+        arm->children.push(arena(), body);
         bool needs_comma = !is_block_like(*body);
         if (in_->peek_punct(',')) {
           in_->next();
         } else if (needs_comma && !in_->at_end()) {
           in_->fail("expected `,` after a match arm");
         }
-        node->children.push_back(finish(std::move(arm), *in_, arm_start));
+        node->children.push(arena(), finish_expr(arm, *in_, arm_start));
       }
     });
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
-  Ptr<Expr> closure(std::vector<Attribute> attrs, ExprContext context) {
+  const Expr* closure(const List<Attribute>& attrs, ExprContext context) {
     const Token* start = in_->position();
-    auto node = make(ExprKind::Closure);
-    push_attrs(node->children, std::move(attrs));
+    Expr* node = make_expr(*in_, ExprKind::Closure);
+    push_attrs(arena(), node->children, attrs);
     const Token* op_start = in_->position();
     if (in_->peek_ident("for")) {
-      if (auto binder = parse_bound_lifetimes(*in_)) node->children.push_back(*binder);
+      if (const BoundLifetimes* binder = parse_bound_lifetimes(*in_)) {
+        node->children.push(arena(), binder);
+      }
     }
-    for (std::string_view word : {"const", "static", "async", "move"}) {
+    constexpr Str kClosureQualifiers[] = {"const", "static", "async", "move"};
+    for (Str word : kClosureQualifiers) {
       if (in_->peek_ident(word)) in_->next();
     }
     node->op = in_->since(op_start);
@@ -616,21 +616,21 @@ class ExprParser {
       in_->expect_punct('|');
       while (!in_->peek_punct('|')) {
         const Token* arg_start = in_->position();
-        std::vector<Attribute> arg_attrs = parse_outer_attributes(*in_);
-        Ptr<Pat> pat = parse_pat_no_top(*in_);
+        List<Attribute> arg_attrs = parse_outer_attributes(*in_);
+        const Pat* pat = parse_pat_no_top(*in_);
         if (in_->peek_punct(':') || !arg_attrs.empty()) {
-          auto typed = std::make_shared<Pat>();
+          Pat* typed = arena().make<Pat>();
           typed->kind = PatKind::Type;
-          push_attrs(typed->children, std::move(arg_attrs));
-          typed->children.push_back(pat);
+          push_attrs(arena(), typed->children, arg_attrs);
+          typed->children.push(arena(), pat);
           if (in_->peek_punct(':')) {
             in_->next();
-            typed->children.push_back(parse_type(*in_));
+            typed->children.push(arena(), parse_type(*in_));
           }
           typed->tokens = in_->since(arg_start);
           pat = typed;
         }
-        node->children.push_back(pat);
+        node->children.push(arena(), pat);
         if (in_->peek_punct('|')) break;
         in_->expect_punct(',');
       }
@@ -639,14 +639,14 @@ class ExprParser {
     if (in_->peek_punct_seq("->")) {
       in_->next();
       in_->next();
-      node->children.push_back(parse_type_no_plus(*in_));
+      node->children.push(arena(), parse_type_no_plus(*in_));
       if (!in_->peek_group(Delimiter::Brace))
         in_->fail("expected `{`: a closure with a return type takes a block");
-      node->children.push_back(parse_block_expr(*in_, {}));
+      node->children.push(arena(), parse_block_expr(*in_, {}));
     } else {
-      node->children.push_back(expr(kAny, {context.no_struct, false, false}));
+      node->children.push(arena(), expr(kAny, {context.no_struct, false, false}));
     }
-    return finish(std::move(node), *in_, start);
+    return finish_expr(node, *in_, start);
   }
 
   // Runs `step` over the contents of the group just consumed, which it must
@@ -666,26 +666,29 @@ class ExprParser {
     in_->expect_end();
   }
 
+  Arena& arena() const { return in_->arena(); }
+
   ParseStream* in_;
 };
 
 }  // namespace
 
-Ptr<Expr> parse_expr_in(ParseStream& input, ExprContext context) {
+const Expr* parse_expr_in(ParseStream& input, ExprContext context) {
   return ExprParser(input).expr(kAny, context);
 }
 
 }  // namespace detail
 
-Ptr<Expr> parse_expr(ParseStream& input) {
+const Expr* parse_expr(ParseStream& input) {
   return detail::guarded(input, [&] { return detail::parse_expr_in(input, {}); });
 }
 
-Ptr<Expr> parse_const_argument(ParseStream& input) {
-  return detail::guarded(input, [&]() -> Ptr<Expr> {
+const Expr* parse_const_argument(ParseStream& input) {
+  return detail::guarded(input, [&]() -> const Expr* {
     const Token* start = input.position();
     const Token* first = input.peek();
-    auto expr = std::make_shared<Expr>();
+    Arena& arena = input.arena();
+    Expr* expr = arena.make<Expr>();
     if (detail::is_literal(first)) {
       input.next();
       expr->kind = ExprKind::Lit;
@@ -694,16 +697,16 @@ Ptr<Expr> parse_const_argument(ParseStream& input) {
       expr->kind = ExprKind::Unary;
       expr->op = {first, first + 1};
       input.next();
-      auto lit = std::make_shared<Expr>();
+      Expr* lit = arena.make<Expr>();
       lit->kind = ExprKind::Lit;
       lit->lit = input.next();
       lit->tokens = input.since(lit->lit);
-      expr->children.push_back(lit);
+      expr->children.push(arena, lit);
     } else if (input.peek_group(Delimiter::Brace)) {
       return detail::parse_block_expr(input, {});
     } else if (input.peek_any_ident() || input.peek_punct_seq("::")) {
       expr->kind = ExprKind::Path;
-      expr->children.push_back(detail::parse_qpath(input, true));
+      expr->children.push(arena, arena.make<QPath>(detail::parse_qpath(input, true)));
     } else {
       input.fail("expected a literal, a block or a path");
     }

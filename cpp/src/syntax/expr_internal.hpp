@@ -1,8 +1,6 @@
 // What the expression, pattern, statement and block-item parsers share.
 #pragma once
 
-#include <string_view>
-
 #include "nullwipe/expr.hpp"
 #include "nullwipe/stack_guard.hpp"
 
@@ -19,19 +17,19 @@ struct ExprContext {
   bool statement = false;
 };
 
-Ptr<Expr> parse_expr_in(ParseStream& input, ExprContext context);
-Ptr<Expr> parse_block_expr(ParseStream& input, std::vector<Attribute> attrs);
-Ptr<Pat> parse_pat_top(ParseStream& input);
-Ptr<Pat> parse_pat_no_top(ParseStream& input);
+const Expr* parse_expr_in(ParseStream& input, ExprContext context);
+const Expr* parse_block_expr(ParseStream& input, const List<Attribute>& attrs);
+const Pat* parse_pat_top(ParseStream& input);
+const Pat* parse_pat_no_top(ParseStream& input);
 // `<X as Tr>::a::b` or `a::b::<T>`, at `<`, `::` or an identifier.
 QPath parse_qpath(ParseStream& input, bool expr_style);
-Ptr<Block> parse_block_in(ParseStream& input);
+const Block* parse_block_in(ParseStream& input);
 // Whether the tokens ahead (after any outer attributes) begin an item.
 bool peek_item(const ParseStream& input);
-Ptr<Item> parse_item_rest(ParseStream& input, std::vector<Attribute> attrs);
+const Item* parse_item_rest(ParseStream& input, const List<Attribute>& attrs);
 // Associated items of traits and impls and the items of extern blocks and
 // inline modules, up to the end of `input`; inner attributes first.
-void parse_item_list(ParseStream& input, std::vector<Child>& out);
+void parse_item_list(ParseStream& input, Children& out);
 
 // Reserved words that can never be a path segment or a binding name.
 bool is_reserved(const Token& token);
@@ -45,7 +43,11 @@ bool is_literal(const Token* token);
 // `..`, `..=` or `...`, the input being at `..`.
 TokenRange take_range_op(ParseStream& input);
 
-void push_attrs(std::vector<Child>& out, std::vector<Attribute> attrs);
+// Appends each attribute to `out` as a child.
+void push_attrs(Arena& arena, Children& out, const List<Attribute>& attrs);
+// The identifier's name as a member: its text, with `r#` when raw (made in
+// the arena then).
+Str member_name(Arena& arena, const Token& ident);
 
 // Runs a parse step, turning running out of stack into a parse error at the
 // current token.

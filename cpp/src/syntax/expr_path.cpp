@@ -1,9 +1,5 @@
 // Paths of expressions and patterns, and small tests shared by the
 // expression, pattern and statement parsers.
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "syntax/expr_internal.hpp"
 #include "syntax/internal.hpp"
 
@@ -32,14 +28,17 @@ QPath parse_qpath(ParseStream& input, bool expr_style) {
   if (rest.leading_colon != nullptr) input.fail_at(rest.leading_colon, "expected an identifier");
   qself.position = trait.segments.size();
   // The trait's segments followed by the associated ones, as in TypePath.
+  // The trait's list is taken over: nothing else refers to it.
   Path merged;
   merged.leading_colon = trait.leading_colon;
-  merged.segments = std::move(trait.segments);
-  if (!merged.segments.empty()) merged.segments.pairs.back().punct = *colon2;
-  for (auto& pair : rest.segments.pairs) merged.segments.pairs.push_back(std::move(pair));
+  merged.segments = trait.segments;
+  if (!merged.segments.empty()) merged.segments.back().punct = colon2;
+  for (const auto& item : rest.segments) {
+    merged.segments.push(input.arena(), item.value, item.punct);
+  }
   merged.tokens = {qself.has_as ? trait.tokens.begin : rest.tokens.begin, rest.tokens.end};
-  out.qself = std::move(qself);
-  out.path = std::move(merged);
+  out.qself = input.arena().make<QSelf>(qself);
+  out.path = merged;
   out.tokens = input.since(start);
   return out;
 }
@@ -47,11 +46,18 @@ QPath parse_qpath(ParseStream& input, bool expr_style) {
 namespace {
 
 // Keywords that may begin an expression.
-constexpr std::array<std::string_view, 22> kExprKeywords{
+constexpr Str kExprKeywords[] = {
     "async", "break", "const",  "continue", "crate",  "false",  "for",  "if",
     "let",   "loop",  "match",  "move",     "return", "self",   "Self", "static",
     "super", "true",  "unsafe", "while",    "yield",  "become",
 };
+
+bool is_expr_keyword(Str word) {
+  for (Str keyword : kExprKeywords) {
+    if (keyword == word) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -76,10 +82,7 @@ bool can_begin_expr(const ParseStream& input, bool no_struct) {
       return false;
     case TokenKind::Ident:
       if (next->raw) return true;
-      if (std::find(kExprKeywords.begin(), kExprKeywords.end(), next->text) !=
-          kExprKeywords.end()) {
-        return true;
-      }
+      if (is_expr_keyword(next->text)) return true;
       return !is_reserved(*next);
     case TokenKind::Punct:
       switch (next->ch) {
@@ -116,8 +119,8 @@ bool is_block_like(const Expr& expr) {
     case ExprKind::Match:
       return true;
     case ExprKind::Macro: {
-      for (const Child& child : expr.children) {
-        if (const auto* mac = std::get_if<Macro>(&child)) {
+      for (const auto& child : expr.children) {
+        if (const Macro* mac = child.value.macro()) {
           return mac->delimiter() == Delimiter::Brace;
         }
       }
@@ -138,8 +141,13 @@ bool is_literal(const Token* token) {
          (token->kind == TokenKind::Literal || token->is_ident("true") || token->is_ident("false"));
 }
 
-void push_attrs(std::vector<Child>& out, std::vector<Attribute> attrs) {
-  for (Attribute& attr : attrs) out.emplace_back(std::move(attr));
+void push_attrs(Arena& arena, Children& out, const List<Attribute>& attrs) {
+  for (const auto& item : attrs) out.push(arena, &item.value);
+}
+
+Str member_name(Arena& arena, const Token& ident) {
+  if (!ident.raw) return ident.text;
+  return arena.copy(ident.ident_text().view());
 }
 
 }  // namespace nw::syntax::detail

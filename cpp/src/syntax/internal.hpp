@@ -2,24 +2,13 @@
 // use outside them.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "nullwipe/stack_guard.hpp"
 #include "nullwipe/syntax.hpp"
 
 namespace nw::syntax::detail {
 
-// One callable made of several lambdas, for std::visit over a node variant.
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 // Strict and reserved keywords, which a plain identifier may not be.
-bool is_keyword(std::string_view word);
+bool is_keyword(Str word);
 
 // One level of recursion in a parser: turns a stack that is running out into
 // a parse error at the current token instead of a crash.
@@ -49,10 +38,10 @@ Path parse_mod_style_path(ParseStream& input);
 
 // Generic parameters up to (not including) the closing `>`, used by both
 // `<...>` of an item and `for<...>`.
-Punctuated<GenericParam> parse_generic_params(ParseStream& input);
+List<GenericParam> parse_generic_params(ParseStream& input);
 
 // A type in a context that decides whether a bare `+` list may follow.
-Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus);
+const Type* parse_type_with(ParseStream& input, bool allow_plus);
 
 // One path segment: identifier and arguments.
 PathSegment parse_path_segment(ParseStream& input, bool expr_style);
@@ -61,16 +50,18 @@ PathSegment parse_path_segment(ParseStream& input, bool expr_style);
 void parse_path_segments(ParseStream& input, Path& path, bool expr_style);
 
 // A generic argument list after its `<`, through `>`.
-AngleBracketedArgs parse_angle_args(ParseStream& input, const Token* colon2);
+const AngleBracketedArgs* parse_angle_args(ParseStream& input, const Token* colon2);
 
-}  // namespace nw::syntax::detail
-
-namespace nw::syntax::detail {
+// A node of kind `T` in the arena: `make<TypeArray>(input)`.
+template <class T>
+T* make(const ParseStream& input) {
+  return input.arena().make<T>();
+}
 
 // Debug renderings shared with the expression grammar (debug.cpp).
 // A token run as `TokenStream [Ident { sym: a }, Punct { char: ',', ... }]`.
-std::string debug_render_tokens(TokenRange range);
+Text debug_render_tokens(TokenRange range);
 // A literal token as the matching `Lit::...` variant renders.
-std::string debug_render_lit(const Token& literal);
+Text debug_render_lit(const Token& literal);
 
 }  // namespace nw::syntax::detail

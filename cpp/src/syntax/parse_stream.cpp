@@ -1,8 +1,4 @@
 // The parse cursor and its error reporting.
-#include <algorithm>
-#include <iterator>
-#include <string>
-
 #include "syntax/internal.hpp"
 
 namespace nw::syntax {
@@ -19,17 +15,54 @@ void enter(const ParseStream& input) {
   }
 }
 
-bool is_keyword(std::string_view word) {
-  // Sorted, for binary search.
-  static constexpr std::string_view kKeywords[] = {
-      "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",
-      "break",   "const", "continue", "crate",  "do",     "dyn",    "else",    "enum",
-      "extern",  "false", "final",    "fn",     "for",    "if",     "impl",    "in",
-      "let",     "loop",  "macro",    "match",  "mod",    "move",   "mut",     "override",
-      "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
-      "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
-      "virtual", "where", "while",    "yield"};
-  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), word);
+bool is_keyword(Str word) {
+  // By first letter: every identifier the parser reads comes through here.
+  if (word.empty()) return false;
+  switch (word[0]) {
+    case 'S':
+      return word == "Self";
+    case '_':
+      return word == "_";
+    case 'a':
+      return word == "abstract" || word == "as" || word == "async" || word == "await";
+    case 'b':
+      return word == "become" || word == "box" || word == "break";
+    case 'c':
+      return word == "const" || word == "continue" || word == "crate";
+    case 'd':
+      return word == "do" || word == "dyn";
+    case 'e':
+      return word == "else" || word == "enum" || word == "extern";
+    case 'f':
+      return word == "false" || word == "final" || word == "fn" || word == "for";
+    case 'i':
+      return word == "if" || word == "impl" || word == "in";
+    case 'l':
+      return word == "let" || word == "loop";
+    case 'm':
+      return word == "macro" || word == "match" || word == "mod" || word == "move" || word == "mut";
+    case 'o':
+      return word == "override";
+    case 'p':
+      return word == "priv" || word == "pub";
+    case 'r':
+      return word == "ref" || word == "return";
+    case 's':
+      return word == "self" || word == "static" || word == "struct" || word == "super";
+    case 't':
+      return word == "trait" || word == "true" || word == "try" || word == "type" ||
+             word == "typeof";
+    case 'u':
+      return word == "unsafe" || word == "unsized" || word == "use";
+    case 'v':
+      return word == "virtual";
+    case 'w':
+      return word == "where" || word == "while";
+    case 'y':
+      return word == "yield";
+    default:
+      return false;
+  }
 }
 
 bool is_grouped_lifetime(const Token* token) {
@@ -55,9 +88,7 @@ bool peek_lt(const ParseStream& input) {
 
 namespace {
 
-std::string describe(char c) { return std::string("expected `") + c + "`"; }
-
-std::string describe_close(Delimiter d) {
+Str describe_close(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return "expected `)`";
@@ -73,9 +104,10 @@ std::string describe_close(Delimiter d) {
 
 // The error text for a token left unread before `close`, the group's closing
 // token (null outside any group).
-std::string unread_token_text(const Token* close) {
+Text unread_token_text(const Token* close) {
   const Delimiter d = close != nullptr ? close->delimiter : Delimiter::None;
-  return d == Delimiter::None ? "unexpected token" : "unexpected token, " + describe_close(d);
+  return d == Delimiter::None ? Text("unexpected token")
+                              : cat({"unexpected token, ", describe_close(d)});
 }
 
 }  // namespace
@@ -91,7 +123,7 @@ bool ParseStream::peek_punct(char c, std::size_t n) const {
   return t != nullptr && t->is_punct(c);
 }
 
-bool ParseStream::peek_punct_seq(std::string_view seq) const {
+bool ParseStream::peek_punct_seq(Str seq) const {
   if (static_cast<std::size_t>(end_ - pos_) < seq.size()) return false;
   for (std::size_t i = 0; i < seq.size(); ++i) {
     const Token& t = pos_[i];
@@ -101,7 +133,7 @@ bool ParseStream::peek_punct_seq(std::string_view seq) const {
   return true;
 }
 
-bool ParseStream::peek_ident(std::string_view word, std::size_t n) const {
+bool ParseStream::peek_ident(Str word, std::size_t n) const {
   const Token* t = peek(n);
   return t != nullptr && t->is_ident(word);
 }
@@ -133,19 +165,19 @@ const Token* ParseStream::next() {
 }
 
 const Token* ParseStream::expect_punct(char c) {
-  if (!peek_punct(c)) fail(describe(c));
+  if (!peek_punct(c)) fail(cat({"expected `", Str(&c, 1), "`"}));
   return next();
 }
 
-const Token* ParseStream::expect_punct_seq(std::string_view seq) {
-  if (!peek_punct_seq(seq)) fail("expected `" + std::string(seq) + "`");
+const Token* ParseStream::expect_punct_seq(Str seq) {
+  if (!peek_punct_seq(seq)) fail(cat({"expected `", seq, "`"}));
   const Token* first = pos_;
   pos_ += seq.size();
   return first;
 }
 
-const Token* ParseStream::expect_keyword(std::string_view word) {
-  if (!peek_ident(word)) fail("expected `" + std::string(word) + "`");
+const Token* ParseStream::expect_keyword(Str word) {
+  if (!peek_ident(word)) fail(cat({"expected `", word, "`"}));
   return next();
 }
 
@@ -178,7 +210,8 @@ ParseStream ParseStream::group(const Token* open) const {
 }
 
 void ParseStream::finish_lazily() {
-  if (at_end() || state_->unread_in_group) return;
+  if (at_end() || state_->has_unread_in_group) return;
+  state_->has_unread_in_group = true;
   state_->unread_in_group = ErrorMessage{unread_token_text(close_), pos_->span, pos_->span};
 }
 
@@ -187,14 +220,14 @@ void ParseStream::expect_end() const {
   fail_at(pos_, unread_token_text(close_));
 }
 
-void ParseStream::fail(std::string_view message) const { fail_at(peek(), message); }
+void ParseStream::fail(Str message) const { fail_at(peek(), message); }
 
-void ParseStream::fail_at(const Token* token, std::string_view message) const {
+void ParseStream::fail_at(const Token* token, Str message) const {
   if (token == nullptr) {
     SpanId span = close_ != nullptr ? close_->span : kCallSite;
-    throw ParseError("unexpected end of input, " + std::string(message), span, span);
+    throw ParseError(cat({"unexpected end of input, ", message}), span, span);
   }
-  throw ParseError(std::string(message), token->span, token->span);
+  throw ParseError(Text(message), token->span, token->span);
 }
 
 }  // namespace nw::syntax

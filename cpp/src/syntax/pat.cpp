@@ -1,6 +1,4 @@
 // Patterns.
-#include <memory>
-
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 
@@ -16,13 +14,13 @@ TokenRange take_range_op(ParseStream& input) {
 
 namespace {
 
-std::shared_ptr<Pat> make(PatKind kind) {
-  auto pat = std::make_shared<Pat>();
+Pat* make_pat(const ParseStream& input, PatKind kind) {
+  Pat* pat = input.arena().make<Pat>();
   pat->kind = kind;
   return pat;
 }
 
-Ptr<Pat> finish(std::shared_ptr<Pat> pat, const ParseStream& input, const Token* start) {
+const Pat* finish_pat(Pat* pat, const ParseStream& input, const Token* start) {
   pat->tokens = input.since(start);
   return pat;
 }
@@ -36,20 +34,21 @@ bool peek_path_start(const ParseStream& input) {
 }
 
 // A literal, possibly negative: `1`, `-1`, `b'a'`.
-Ptr<Pat> literal(ParseStream& input) {
+const Pat* literal_pat(ParseStream& input) {
   const Token* start = input.position();
-  auto pat = make(PatKind::Lit);
+  Pat* pat = make_pat(input, PatKind::Lit);
   if (input.peek_punct('-')) input.next();
   if (!is_literal(input.peek())) input.fail("expected a literal");
   pat->lit = input.next();
-  return finish(std::move(pat), input, start);
+  return finish_pat(pat, input, start);
 }
 
-Ptr<Pat> path_pat(ParseStream& input) {
+const Pat* path_pat(ParseStream& input) {
   const Token* start = input.position();
-  auto pat = make(PatKind::Path);
-  pat->children.push_back(parse_qpath(input, true));
-  return finish(std::move(pat), input, start);
+  Pat* pat = make_pat(input, PatKind::Path);
+  Arena& arena = input.arena();
+  pat->children.push(arena, arena.make<QPath>(parse_qpath(input, true)));
+  return finish_pat(pat, input, start);
 }
 
 // The end of `a..=b`: a literal or a path.
@@ -58,27 +57,26 @@ bool peek_range_end(const ParseStream& input) {
          peek_path_start(input);
 }
 
-Ptr<Pat> range_end(ParseStream& input) {
-  return peek_path_start(input) ? path_pat(input) : literal(input);
+const Pat* range_end(ParseStream& input) {
+  return peek_path_start(input) ? path_pat(input) : literal_pat(input);
 }
 
 // `lo..=hi`, `lo...hi`, `lo..hi`, `lo..`, given the start.
-Ptr<Pat> range_from(ParseStream& input, Ptr<Pat> lo) {
-  auto pat = make(PatKind::Range);
-  pat->children.push_back(lo);
+const Pat* range_from(ParseStream& input, const Pat* lo) {
+  Pat* pat = make_pat(input, PatKind::Range);
+  pat->children.push(input.arena(), lo);
   pat->op = take_range_op(input);
   bool needs_end = pat->op.size() == 3;
-  if (needs_end || peek_range_end(input)) pat->children.push_back(range_end(input));
-  return finish(std::move(pat), input, lo->tokens.begin);
+  if (needs_end || peek_range_end(input)) pat->children.push(input.arena(), range_end(input));
+  return finish_pat(pat, input, lo->tokens.begin);
 }
 
 // The contents of `(...)` or `[...]`: patterns separated by commas.
-void pattern_list(ParseStream& input, const Token* open, std::vector<Child>& out,
-                  bool& trailing_comma) {
+void pattern_list(ParseStream& input, const Token* open, Children& out, bool& trailing_comma) {
   ParseStream inner = input.group(open);
   trailing_comma = false;
   while (!inner.at_end()) {
-    out.push_back(parse_pat_top(inner));
+    out.push(input.arena(), parse_pat_top(inner));
     trailing_comma = false;
     if (inner.at_end()) break;
     inner.expect_punct(',');
@@ -87,11 +85,12 @@ void pattern_list(ParseStream& input, const Token* open, std::vector<Child>& out
   inner.expect_end();
 }
 
-void struct_fields(ParseStream& input, const Token* open, Pat& pat) {
+void struct_pat_fields(ParseStream& input, const Token* open, Pat& pat) {
   ParseStream inner = input.group(open);
+  Arena& arena = input.arena();
   while (!inner.at_end()) {
     const Token* start = inner.position();
-    std::vector<Attribute> attrs = parse_outer_attributes(inner);
+    List<Attribute> attrs = parse_outer_attributes(inner);
     if (inner.peek_punct_seq("..")) {
       const Token* dots = inner.position();
       inner.next();
@@ -99,8 +98,8 @@ void struct_fields(ParseStream& input, const Token* open, Pat& pat) {
       pat.op = inner.since(dots);
       break;
     }
-    auto field = make(PatKind::FieldPat);
-    push_attrs(field->children, std::move(attrs));
+    Pat* field = make_pat(inner, PatKind::FieldPat);
+    push_attrs(arena, field->children, attrs);
     const Token* name = inner.peek();
     bool named_member = name != nullptr &&
                         (name->kind == TokenKind::Literal ||
@@ -109,8 +108,8 @@ void struct_fields(ParseStream& input, const Token* open, Pat& pat) {
     if (named_member) {
       inner.next();
       inner.next();
-      field->member = name->kind == TokenKind::Ident ? name->ident_text() : name->text;
-      field->children.push_back(parse_pat_top(inner));
+      field->member = name->kind == TokenKind::Ident ? member_name(arena, *name) : name->text;
+      field->children.push(arena, parse_pat_top(inner));
     } else {
       if (inner.peek_ident("box")) inner.next();
       if (inner.peek_ident("ref")) {
@@ -121,9 +120,9 @@ void struct_fields(ParseStream& input, const Token* open, Pat& pat) {
         inner.next();
         field->mut = true;
       }
-      field->member = inner.expect_ident()->ident_text();
+      field->member = member_name(arena, *inner.expect_ident());
     }
-    pat.children.push_back(finish(std::move(field), inner, start));
+    pat.children.push(arena, finish_pat(field, inner, start));
     if (inner.at_end()) break;
     inner.expect_punct(',');
   }
@@ -132,67 +131,68 @@ void struct_fields(ParseStream& input, const Token* open, Pat& pat) {
 
 }  // namespace
 
-Ptr<Pat> parse_pat_no_top(ParseStream& input) {
+const Pat* parse_pat_no_top(ParseStream& input) {
   check_stack();
+  Arena& arena = input.arena();
   const Token* start = input.position();
   const Token* next = input.peek();
   if (next == nullptr) input.fail("expected a pattern");
 
   if (next->is_open(Delimiter::None)) {
-    auto pat = make(PatKind::Group);
+    Pat* pat = make_pat(input, PatKind::Group);
     const Token* open = input.next();
     ParseStream inner = input.group(open);
-    pat->children.push_back(parse_pat_top(inner));
+    pat->children.push(arena, parse_pat_top(inner));
     inner.expect_end();
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
   if (next->is_ident("_")) {
     input.next();
-    return finish(make(PatKind::Wild), input, start);
+    return finish_pat(make_pat(input, PatKind::Wild), input, start);
   }
   if (peek_range_op(input)) {
     bool inclusive = input.peek_punct_seq("..=");
-    auto pat = make(PatKind::Rest);
+    Pat* pat = make_pat(input, PatKind::Rest);
     pat->op = take_range_op(input);
     if (inclusive || peek_range_end(input)) {
       pat->kind = PatKind::Range;
-      pat->children.push_back(range_end(input));
+      pat->children.push(arena, range_end(input));
     }
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
   if (input.peek_punct('&')) {
-    auto pat = make(PatKind::Reference);
+    Pat* pat = make_pat(input, PatKind::Reference);
     input.next();
     if (input.peek_ident("mut")) input.next();
     pat->op = input.since(start);
-    pat->children.push_back(parse_pat_no_top(input));
-    return finish(std::move(pat), input, start);
+    pat->children.push(arena, parse_pat_no_top(input));
+    return finish_pat(pat, input, start);
   }
   if (next->is_open(Delimiter::Parenthesis) || next->is_open(Delimiter::Bracket)) {
     bool slice = next->delimiter == Delimiter::Bracket;
-    auto pat = make(slice ? PatKind::Slice : PatKind::Tuple);
+    Pat* pat = make_pat(input, slice ? PatKind::Slice : PatKind::Tuple);
     bool trailing_comma = false;
     pattern_list(input, input.next(), pat->children, trailing_comma);
     if (!slice && pat->children.size() == 1 && !trailing_comma &&
-        std::get<Ptr<Pat>>(pat->children[0])->kind != PatKind::Rest) {
+        pat->children.front().value.pat()->kind != PatKind::Rest) {
       pat->kind = PatKind::Paren;
     }
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
   if (next->is_ident("box")) {
-    auto pat = make(PatKind::Box);
+    Pat* pat = make_pat(input, PatKind::Box);
     input.next();
-    pat->children.push_back(parse_pat_no_top(input));
-    return finish(std::move(pat), input, start);
+    pat->children.push(arena, parse_pat_no_top(input));
+    return finish_pat(pat, input, start);
   }
   if (next->is_ident("const") && input.peek_group(Delimiter::Brace, 1)) {
-    auto pat = make(PatKind::ConstBlock);
+    Pat* pat = make_pat(input, PatKind::ConstBlock);
     input.next();
-    pat->children.push_back(parse_block_expr(input, {}));
-    return finish(std::move(pat), input, start);
+    pat->children.push(arena, parse_block_expr(input, {}));
+    return finish_pat(pat, input, start);
   }
   if (next->is_ident("ref") || next->is_ident("mut")) {
-    auto pat = make(PatKind::Ident);
+    Pat* pat = make_pat(input, PatKind::Ident);
     if (input.peek_ident("ref")) {
       input.next();
       pat->by_ref = true;
@@ -202,15 +202,15 @@ Ptr<Pat> parse_pat_no_top(ParseStream& input) {
       pat->mut = true;
     }
     const Token* name = input.peek_ident("self") ? input.next() : input.expect_ident();
-    pat->member = name->ident_text();
+    pat->member = member_name(arena, *name);
     if (input.peek_punct('@')) {
       input.next();
-      pat->children.push_back(parse_pat_no_top(input));
+      pat->children.push(arena, parse_pat_no_top(input));
     }
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
   if (is_literal(next) || (input.peek_punct('-') && is_literal(input.peek(1)))) {
-    Ptr<Pat> lit = literal(input);
+    const Pat* lit = literal_pat(input);
     return peek_range_op(input) ? range_from(input, lit) : lit;
   }
   if (!peek_path_start(input)) input.fail("expected a pattern");
@@ -223,62 +223,62 @@ Ptr<Pat> parse_pat_no_top(ParseStream& input) {
                     !input.peek_punct('.', 1);
   if (lone_ident && !next->is_ident("Self") && !next->is_ident("super") &&
       !next->is_ident("crate")) {
-    auto pat = make(PatKind::Ident);
-    pat->member = input.next()->ident_text();
+    Pat* pat = make_pat(input, PatKind::Ident);
+    pat->member = member_name(arena, *input.next());
     if (input.peek_punct('@')) {
       input.next();
-      pat->children.push_back(parse_pat_no_top(input));
+      pat->children.push(arena, parse_pat_no_top(input));
     }
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
 
   QPath qpath = parse_qpath(input, true);
-  if (!qpath.qself && input.peek_punct('!')) {
-    auto pat = make(PatKind::Macro);
-    pat->children.push_back(parse_macro(input, std::move(qpath.path)));
-    return finish(std::move(pat), input, start);
+  if (qpath.qself == nullptr && input.peek_punct('!')) {
+    Pat* pat = make_pat(input, PatKind::Macro);
+    pat->children.push(arena, arena.make<Macro>(parse_macro(input, qpath.path)));
+    return finish_pat(pat, input, start);
   }
   if (input.peek_group(Delimiter::Parenthesis)) {
-    auto pat = make(PatKind::TupleStruct);
-    pat->children.push_back(std::move(qpath));
+    Pat* pat = make_pat(input, PatKind::TupleStruct);
+    pat->children.push(arena, arena.make<QPath>(qpath));
     bool trailing_comma = false;
     pattern_list(input, input.next(), pat->children, trailing_comma);
-    return finish(std::move(pat), input, start);
+    return finish_pat(pat, input, start);
   }
   if (input.peek_group(Delimiter::Brace)) {
-    auto pat = make(PatKind::Struct);
-    pat->children.push_back(std::move(qpath));
-    struct_fields(input, input.next(), *pat);
-    return finish(std::move(pat), input, start);
+    Pat* pat = make_pat(input, PatKind::Struct);
+    pat->children.push(arena, arena.make<QPath>(qpath));
+    struct_pat_fields(input, input.next(), *pat);
+    return finish_pat(pat, input, start);
   }
-  auto path = make(PatKind::Path);
-  path->children.push_back(std::move(qpath));
-  Ptr<Pat> done = finish(std::move(path), input, start);
+  Pat* path = make_pat(input, PatKind::Path);
+  path->children.push(arena, arena.make<QPath>(qpath));
+  const Pat* done = finish_pat(path, input, start);
   return peek_range_op(input) ? range_from(input, done) : done;
 }
 
-Ptr<Pat> parse_pat_top(ParseStream& input) {
+const Pat* parse_pat_top(ParseStream& input) {
   check_stack();
   const Token* start = input.position();
   bool leading = input.peek_punct('|') && !input.peek_punct_seq("||");
   if (leading) input.next();
-  Ptr<Pat> first = parse_pat_no_top(input);
+  const Pat* first = parse_pat_no_top(input);
   auto peek_bar = [&] {
     return input.peek_punct('|') && !input.peek_punct_seq("||") && !input.peek_punct_seq("|=");
   };
   if (!leading && !peek_bar()) return first;
-  auto pat = make(PatKind::Or);
-  pat->children.push_back(first);
+  Pat* pat = make_pat(input, PatKind::Or);
+  pat->children.push(input.arena(), first);
   while (peek_bar()) {
     input.next();
-    pat->children.push_back(parse_pat_no_top(input));
+    pat->children.push(input.arena(), parse_pat_no_top(input));
   }
-  return finish(std::move(pat), input, start);
+  return finish_pat(pat, input, start);
 }
 
 }  // namespace detail
 
-Ptr<Pat> parse_pat(ParseStream& input) {
+const Pat* parse_pat(ParseStream& input) {
   return detail::guarded(input, [&] { return detail::parse_pat_top(input); });
 }
 

@@ -1,29 +1,20 @@
 // Paths and their generic arguments.
-#include <memory>
-
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
 
-// Defined here once rather than in every file that handles these nodes.
-NW_DEFINE_SPECIAL_MEMBERS(Path)
-NW_DEFINE_SPECIAL_MEMBERS(PathSegment)
-NW_DEFINE_SPECIAL_MEMBERS(GenericArgument)
-NW_DEFINE_SPECIAL_MEMBERS(Macro)
-
 using detail::enter;
 
-bool Path::is_ident(std::string_view word) const {
+bool Path::is_ident(Str word) const {
   const Token* ident = get_ident();
   return ident != nullptr && ident->is_ident(word);
 }
 
 const Token* Path::get_ident() const {
   if (leading_colon != nullptr || segments.size() != 1) return nullptr;
-  const PathSegment& segment = segments.pairs.front().value;
-  if (!std::holds_alternative<std::monostate>(segment.arguments)) return nullptr;
+  const PathSegment& segment = segments.front().value;
+  if (segment.has_arguments()) return nullptr;
   return segment.ident;
 }
 
@@ -66,9 +57,10 @@ GenericArgument parse_generic_argument(ParseStream& input) {
   const Token* start = input.position();
   GenericArgument arg;
   if (input.peek_lifetime()) {
-    Lifetime lt = parse_lifetime(input);
+    const Lifetime lt = parse_lifetime(input);
     if (!input.peek_punct('+')) {
-      arg.arg = lt;
+      arg.kind = GenericArgument::Kind::Lifetime;
+      arg.lifetime = lt;
       arg.tokens = input.since(start);
       return arg;
     }
@@ -78,63 +70,66 @@ GenericArgument parse_generic_argument(ParseStream& input) {
     // `$lit:literal` or `$e:expr`: the group is the whole argument.
     const Token* open = input.next();
     ParseStream one(TokenRange{open, input.position()}, input.state());
-    arg.arg = parse_expr(one);
+    arg.kind = GenericArgument::Kind::Const;
+    arg.value = parse_expr(one);
     arg.tokens = input.since(start);
     return arg;
   }
   if (starts_const_argument(input)) {
-    arg.arg = parse_const_argument(input);
+    arg.kind = GenericArgument::Kind::Const;
+    arg.value = parse_const_argument(input);
     arg.tokens = input.since(start);
     return arg;
   }
-  Ptr<Type> ty = parse_type(input);
-  const auto* path = std::get_if<TypePath>(&ty->node);
-  bool plain =
-      path != nullptr && !path->qself && path->path.leading_colon == nullptr &&
-      path->path.segments.size() == 1 &&
-      !std::holds_alternative<ParenthesizedArgs>(path->path.segments.pairs.front().value.arguments);
+  const Type* ty = parse_type(input);
+  const TypePath* path = ty->as<TypePath>();
+  const bool plain = path != nullptr && path->qself == nullptr &&
+                     path->path.leading_colon == nullptr && path->path.segments.size() == 1 &&
+                     path->path.segments.front().value.parenthesized == nullptr;
   if (plain && (detail::peek_eq(input) || detail::peek_colon(input))) {
-    const PathSegment& segment = path->path.segments.pairs.front().value;
-    std::optional<AngleBracketedArgs> generics;
-    if (const auto* angle = std::get_if<AngleBracketedArgs>(&segment.arguments)) generics = *angle;
+    const PathSegment& segment = path->path.segments.front().value;
+    arg.ident = segment.ident;
+    arg.generics = segment.angle;
     if (detail::peek_eq(input)) {
       input.next();
       if (starts_const_argument(input)) {
-        arg.arg = AssocConst{segment.ident, std::move(generics), parse_const_argument(input)};
+        arg.kind = GenericArgument::Kind::AssocConst;
+        arg.value = parse_const_argument(input);
       } else {
-        arg.arg = AssocType{segment.ident, std::move(generics), parse_type(input)};
+        arg.kind = GenericArgument::Kind::AssocType;
+        arg.ty = parse_type(input);
       }
     } else {
       input.next();
-      Constraint constraint{segment.ident, std::move(generics), {}};
+      arg.kind = GenericArgument::Kind::Constraint;
       while (!input.at_end() && !input.peek_punct(',') && !input.peek_punct('>')) {
-        Punctuated<TypeParamBound> one = parse_bounds(input, false);
-        constraint.bounds.pairs.push_back(std::move(one.pairs.front()));
+        const List<TypeParamBound> one = parse_bounds(input, false);
+        arg.bounds.push(input.arena(), one.front().value);
         if (!input.peek_punct('+')) break;
-        constraint.bounds.pairs.back().punct = *input.next();
+        arg.bounds.back().punct = input.next();
       }
-      arg.arg = std::move(constraint);
     }
     arg.tokens = input.since(start);
     return arg;
   }
-  arg.arg = std::move(ty);
+  arg.kind = GenericArgument::Kind::Type;
+  arg.ty = ty;
   arg.tokens = input.since(start);
   return arg;
 }
 
-ParenthesizedArgs parse_parenthesized_args(ParseStream& input) {
+const ParenthesizedArgs* parse_parenthesized_args(ParseStream& input) {
   const Token* open = input.expect_group(Delimiter::Parenthesis);
   ParseStream inner = input.group(open);
-  ParenthesizedArgs args;
+  auto* args = detail::make<ParenthesizedArgs>(input);
   while (!inner.at_end()) {
-    args.inputs.pairs.push_back({parse_type(inner), std::nullopt});
+    args->inputs.push(input.arena(), parse_type(inner));
     if (inner.at_end()) break;
-    args.inputs.pairs.back().punct = *inner.expect_punct(',');
+    args->inputs.back().punct = inner.expect_punct(',');
   }
   if (input.peek_punct_seq("->")) {
     input.expect_punct_seq("->");
-    args.output = parse_type_no_plus(input);
+    args->output = parse_type_no_plus(input);
   }
   return args;
 }
@@ -149,26 +144,26 @@ PathSegment parse_path_segment(ParseStream& input, bool expr_style) {
   PathSegment segment;
   segment.ident = parse_segment_ident(input);
   if (!expr_style && detail::peek_lt(input)) {
-    segment.arguments = detail::parse_angle_args(input, nullptr);
+    segment.angle = detail::parse_angle_args(input, nullptr);
   } else if (input.peek_punct_seq("::") && input.peek_punct('<', 2) &&
              !input.peek_punct_seq("::<=")) {
     const Token* colon2 = input.expect_punct_seq("::");
-    segment.arguments = detail::parse_angle_args(input, colon2);
+    segment.angle = detail::parse_angle_args(input, colon2);
   } else if (!expr_style && input.peek_group(Delimiter::Parenthesis)) {
-    segment.arguments = parse_parenthesized_args(input);
+    segment.parenthesized = parse_parenthesized_args(input);
   }
   segment.tokens = input.since(start);
   return segment;
 }
 
-AngleBracketedArgs parse_angle_args(ParseStream& input, const Token* colon2) {
-  AngleBracketedArgs args;
-  args.colon2 = colon2;
+const AngleBracketedArgs* parse_angle_args(ParseStream& input, const Token* colon2) {
+  auto* args = make<AngleBracketedArgs>(input);
+  args->colon2 = colon2;
   input.expect_punct('<');
   while (!input.peek_punct('>')) {
-    args.args.pairs.push_back({parse_generic_argument(input), std::nullopt});
+    args->args.push(input.arena(), parse_generic_argument(input));
     if (input.peek_punct('>')) break;
-    args.args.pairs.back().punct = *input.expect_punct(',');
+    args->args.back().punct = input.expect_punct(',');
   }
   input.expect_punct('>');
   return args;
@@ -191,9 +186,9 @@ Path parse_ident_path(ParseStream& input, const Token* (*read_ident)(ParseStream
     PathSegment segment;
     segment.ident = read_ident(input);
     segment.tokens = input.since(segment.ident);
-    path.segments.pairs.push_back({std::move(segment), std::nullopt});
+    path.segments.push(input.arena(), segment);
     if (!input.peek_punct_seq("::")) break;
-    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+    path.segments.back().punct = input.expect_punct_seq("::");
   }
   path.tokens = input.since(start);
   return path;
@@ -209,9 +204,9 @@ Path parse_mod_style_path(ParseStream& input) {
 
 void parse_path_segments(ParseStream& input, Path& path, bool expr_style) {
   for (;;) {
-    path.segments.pairs.push_back({parse_path_segment(input, expr_style), std::nullopt});
+    path.segments.push(input.arena(), parse_path_segment(input, expr_style));
     if (!input.peek_punct_seq("::") || input.peek_group(Delimiter::Parenthesis, 2)) break;
-    path.segments.pairs.back().punct = *input.expect_punct_seq("::");
+    path.segments.back().punct = input.expect_punct_seq("::");
   }
 }
 

@@ -1,6 +1,4 @@
 // Blocks and statements.
-#include <memory>
-
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 
@@ -8,31 +6,32 @@ namespace nw::syntax {
 namespace detail {
 namespace {
 
-Ptr<Stmt> parse_stmt_in(ParseStream& input) {
+const Stmt* parse_stmt_in(ParseStream& input) {
   check_stack();
+  Arena& arena = input.arena();
   const Token* start = input.position();
-  auto stmt = std::make_shared<Stmt>();
+  Stmt* stmt = arena.make<Stmt>();
   if (input.peek_punct(';')) {
     stmt->semi = input.next();
     stmt->tokens = input.since(start);
     return stmt;
   }
-  std::vector<Attribute> attrs = parse_outer_attributes(input);
+  List<Attribute> attrs = parse_outer_attributes(input);
   if (input.peek_ident("let")) {
     stmt->kind = StmtKind::Local;
-    push_attrs(stmt->children, std::move(attrs));
+    push_attrs(arena, stmt->children, attrs);
     input.next();
-    stmt->children.push_back(parse_pat_top(input));
+    stmt->children.push(arena, parse_pat_top(input));
     if (input.peek_punct(':')) {
       input.next();
-      stmt->children.push_back(parse_type(input));
+      stmt->children.push(arena, parse_type(input));
     }
     if (input.peek_punct('=') && !input.peek_punct_seq("==")) {
       input.next();
-      stmt->children.push_back(parse_expr_in(input, {}));
+      stmt->children.push(arena, parse_expr_in(input, {}));
       if (input.peek_ident("else")) {
         input.next();
-        stmt->children.push_back(parse_block_in(input));
+        stmt->children.push(arena, parse_block_in(input));
       }
     }
     stmt->semi = input.expect_punct(';');
@@ -41,15 +40,15 @@ Ptr<Stmt> parse_stmt_in(ParseStream& input) {
   }
   if (peek_item(input)) {
     stmt->kind = StmtKind::Item;
-    stmt->children.push_back(parse_item_rest(input, std::move(attrs)));
+    stmt->children.push(arena, parse_item_rest(input, attrs));
     stmt->tokens = input.since(start);
     return stmt;
   }
   // The expression reads its own attributes.
   input.reset(start);
-  Ptr<Expr> expr = parse_expr_in(input, {false, false, true});
+  const Expr* expr = parse_expr_in(input, {false, false, true});
   stmt->kind = expr->kind == ExprKind::Macro ? StmtKind::Macro : StmtKind::Expr;
-  stmt->children.push_back(expr);
+  stmt->children.push(arena, expr);
   if (input.peek_punct(';')) {
     stmt->semi = input.next();
   } else if (!input.at_end() && !is_block_like(*expr)) {
@@ -61,36 +60,38 @@ Ptr<Stmt> parse_stmt_in(ParseStream& input) {
 
 }  // namespace
 
-Ptr<Block> parse_block_in(ParseStream& input) {
+const Block* parse_block_in(ParseStream& input) {
   check_stack();
   const Token* start = input.position();
   if (!input.peek_group(Delimiter::Brace)) input.fail("expected `{`");
   const Token* open = input.next();
   ParseStream inner = input.group(open);
-  auto block = std::make_shared<Block>();
-  push_attrs(block->children, parse_inner_attributes(inner));
-  while (!inner.at_end()) block->children.push_back(parse_stmt_in(inner));
+  Arena& arena = input.arena();
+  Block* block = arena.make<Block>();
+  push_attrs(arena, block->children, parse_inner_attributes(inner));
+  while (!inner.at_end()) block->children.push(arena, parse_stmt_in(inner));
   block->tokens = input.since(start);
   return block;
 }
 
-Ptr<Expr> parse_block_expr(ParseStream& input, std::vector<Attribute> attrs) {
-  const Token* start = attrs.empty() ? input.position() : attrs.front().tokens.begin;
-  auto expr = std::make_shared<Expr>();
+const Expr* parse_block_expr(ParseStream& input, const List<Attribute>& attrs) {
+  const Token* start = attrs.empty() ? input.position() : attrs.front().value.tokens.begin;
+  Arena& arena = input.arena();
+  Expr* expr = arena.make<Expr>();
   expr->kind = ExprKind::Block;
-  push_attrs(expr->children, std::move(attrs));
-  expr->children.push_back(parse_block_in(input));
+  push_attrs(arena, expr->children, attrs);
+  expr->children.push(arena, parse_block_in(input));
   expr->tokens = input.since(start);
   return expr;
 }
 
 }  // namespace detail
 
-Ptr<Block> parse_block(ParseStream& input) {
+const Block* parse_block(ParseStream& input) {
   return detail::guarded(input, [&] { return detail::parse_block_in(input); });
 }
 
-Ptr<Stmt> parse_stmt(ParseStream& input) {
+const Stmt* parse_stmt(ParseStream& input) {
   return detail::guarded(input, [&] { return detail::parse_stmt_in(input); });
 }
 

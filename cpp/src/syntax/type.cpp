@@ -1,75 +1,73 @@
 // Types.
-#include <memory>
-
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
-#include "syntax/node_members.hpp"
 
 namespace nw::syntax {
-
-// Defined here once rather than in every file that handles these nodes.
-NW_DEFINE_SPECIAL_MEMBERS(TypeBareFn)
-NW_DEFINE_SPECIAL_MEMBERS(Type)
 
 using detail::enter;
 
 namespace {
 
-// The type's tokens are taken here, once `node` has been read: taken in the
-// same call's argument list they could be taken first, as argument order is
-// unspecified, and miss the whole node.
-template <class Node>
-Ptr<Type> make_type(Node node, const ParseStream& input, const Token* start) {
-  auto type = std::make_shared<Type>();
-  type->node = std::move(node);
+// A new type node of form `T`; `finish_type` records its tokens once it has
+// been read.
+template <class T>
+T* new_type(const ParseStream& input) {
+  T* type = detail::make<T>(input);
+  type->kind = T::kKind;
+  return type;
+}
+
+const Type* finish_type(Type* type, const ParseStream& input, const Token* start) {
   type->tokens = input.since(start);
   return type;
 }
 
 // `<X as Tr>::A` or `<X>::A`, from its `<`.
-TypePath parse_qualified_path(ParseStream& input) {
+TypePath* parse_qualified_path(ParseStream& input) {
   input.expect_punct('<');
-  QSelf qself;
-  qself.ty = parse_type(input);
-  Path path;
+  auto* qself = detail::make<QSelf>(input);
+  qself->ty = parse_type(input);
+  auto* type = new_type<TypePath>(input);
+  Path& path = type->path;
   const Token* path_start = nullptr;
   if (input.peek_ident("as")) {
     input.next();
-    qself.has_as = true;
+    qself->has_as = true;
     path_start = input.position();
     path = parse_path(input, false);
-    qself.position = path.segments.size();
+    qself->position = path.segments.size();
   }
   input.expect_punct('>');
   const Token* colon2 = input.expect_punct_seq("::");
-  if (qself.has_as) {
-    path.segments.pairs.back().punct = *colon2;
+  if (qself->has_as) {
+    path.segments.back().punct = colon2;
   } else {
     path_start = input.position();
   }
   detail::parse_path_segments(input, path, false);
   path.tokens = input.since(path_start);
-  return TypePath{std::move(qself), std::move(path)};
+  type->qself = qself;
+  return type;
 }
 
-TypeBareFn parse_bare_fn(ParseStream& input) {
-  TypeBareFn fn;
-  fn.lifetimes = parse_bound_lifetimes(input);
+TypeBareFn* parse_bare_fn(ParseStream& input) {
+  auto* fn = new_type<TypeBareFn>(input);
+  fn->lifetimes = parse_bound_lifetimes(input);
   if (input.peek_ident("unsafe")) {
     input.next();
-    fn.unsafety = true;
+    fn->unsafety = true;
   }
   if (input.peek_ident("extern")) {
     const Token* start = input.next();
     const Token* abi = input.peek();
     if (abi != nullptr && abi->kind == TokenKind::Literal) input.next();
-    fn.abi = input.since(start);
+    fn->abi = input.since(start);
   }
   input.expect_keyword("fn");
   ParseStream inner = input.group(input.expect_group(Delimiter::Parenthesis));
   while (!inner.at_end()) {
     const Token* start = inner.position();
-    std::vector<Attribute> attrs = parse_outer_attributes(inner);
+    const List<Attribute> attrs = parse_outer_attributes(inner);
     const Token* name = nullptr;
     const Token* t = inner.peek();
     bool named = t != nullptr && t->kind == TokenKind::Ident && inner.peek_punct(':', 1) &&
@@ -80,19 +78,19 @@ TypeBareFn parse_bare_fn(ParseStream& input) {
     }
     if (inner.peek_punct_seq("...")) {
       inner.expect_punct_seq("...");
-      fn.variadic = BareVariadic{std::move(attrs), name, inner.since(start)};
+      fn->variadic = input.arena().make<BareVariadic>({attrs, name, inner.since(start)});
       if (inner.peek_punct(',')) inner.next();
       inner.expect_end();
       break;
     }
     if (name == nullptr && t != nullptr && t->is_punct('.')) inner.fail("expected type");
-    fn.inputs.pairs.push_back({BareFnArg{std::move(attrs), name, parse_type(inner)}, std::nullopt});
+    fn->inputs.push(input.arena(), BareFnArg{attrs, name, parse_type(inner)});
     if (inner.at_end()) break;
-    fn.inputs.pairs.back().punct = *inner.expect_punct(',');
+    fn->inputs.back().punct = inner.expect_punct(',');
   }
   if (input.peek_punct_seq("->")) {
     input.expect_punct_seq("->");
-    fn.output = parse_type_no_plus(input);
+    fn->output = parse_type_no_plus(input);
   }
   return fn;
 }
@@ -100,30 +98,37 @@ TypeBareFn parse_bare_fn(ParseStream& input) {
 // A bare trait object whose first bound, a path (in parentheses when
 // `paren`) from `start`, has already been read as a type: `Trait + Send`
 // without `dyn`.
-TypeTraitObject continue_trait_object(ParseStream& input, Path path, bool paren,
-                                      const Token* start) {
-  TraitBound bound;
-  bound.paren = paren;
-  bound.path = std::move(path);
+TypeTraitObject* continue_trait_object(ParseStream& input, const Path& path, bool paren,
+                                       const Token* start) {
   TypeParamBound first;
-  first.bound = std::move(bound);
+  first.kind = TypeParamBound::Kind::Trait;
+  first.trait.paren = paren;
+  first.trait.path = path;
   first.tokens = input.since(start);
-  TypeTraitObject object;
-  object.bounds.pairs.push_back({std::move(first), std::nullopt});
-  object.bounds.pairs.back().punct = *input.expect_punct('+');
+  auto* object = new_type<TypeTraitObject>(input);
+  object->bounds.push(input.arena(), first, input.expect_punct('+'));
   const Token* t = input.peek();
   if (t != nullptr && !input.peek_punct(',') && !input.peek_punct('>') && !input.peek_punct('=')) {
-    Punctuated<TypeParamBound> rest = parse_bounds(input, true);
-    for (auto& pair : rest.pairs) object.bounds.pairs.push_back(std::move(pair));
+    for (const auto& item : parse_bounds(input, true)) {
+      object->bounds.push(input.arena(), item.value, item.punct);
+    }
   }
   return object;
+}
+
+// A trait object or `impl Trait` of the bounds ahead.
+template <class T>
+T* bounds_type(ParseStream& input, bool allow_plus) {
+  auto* type = new_type<T>(input);
+  type->bounds = parse_bounds(input, allow_plus);
+  return type;
 }
 
 }  // namespace
 
 namespace detail {
 
-Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
+const Type* parse_type_with(ParseStream& input, bool allow_plus) {
   enter(input);
   const Token* start = input.position();
   const Token* t = input.peek();
@@ -131,135 +136,143 @@ Ptr<Type> parse_type_with(ParseStream& input, bool allow_plus) {
 
   if (t->is_open(Delimiter::None)) {
     ParseStream inner = input.group(input.next());
-    Ptr<Type> elem = parse_type(inner);
+    auto* group = new_type<TypeGroup>(input);
+    group->elem = parse_type(inner);
     inner.finish_lazily();
-    return make_type(TypeGroup{std::move(elem)}, input, start);
+    return finish_type(group, input, start);
   }
   if (t->is_open(Delimiter::Parenthesis)) {
     const Token* open = input.next();
     ParseStream inner = input.group(open);
-    if (inner.at_end()) return make_type(TypeTuple{}, input, start);
-    Ptr<Type> first = parse_type(inner);
+    if (inner.at_end()) return finish_type(new_type<TypeTuple>(input), input, start);
+    const Type* first = parse_type(inner);
     if (inner.peek_punct(',')) {
-      TypeTuple tuple;
-      tuple.elems.pairs.push_back({std::move(first), *inner.next()});
+      auto* tuple = new_type<TypeTuple>(input);
+      tuple->elems.push(input.arena(), first, inner.next());
       while (!inner.at_end()) {
-        tuple.elems.pairs.push_back({parse_type(inner), std::nullopt});
+        tuple->elems.push(input.arena(), parse_type(inner));
         if (inner.at_end()) break;
-        tuple.elems.pairs.back().punct = *inner.expect_punct(',');
+        tuple->elems.back().punct = inner.expect_punct(',');
       }
-      return make_type(std::move(tuple), input, start);
+      return finish_type(tuple, input, start);
     }
     inner.finish_lazily();
-    const auto* path = std::get_if<TypePath>(&first->node);
-    if (allow_plus && input.peek_punct('+') && path != nullptr && !path->qself) {
-      return make_type(continue_trait_object(input, path->path, true, start), input, start);
+    const TypePath* path = first->as<TypePath>();
+    if (allow_plus && input.peek_punct('+') && path != nullptr && path->qself == nullptr) {
+      return finish_type(continue_trait_object(input, path->path, true, start), input, start);
     }
-    return make_type(TypeParen{std::move(first)}, input, start);
+    auto* paren = new_type<TypeParen>(input);
+    paren->elem = first;
+    return finish_type(paren, input, start);
   }
   if (t->is_open(Delimiter::Bracket)) {
     ParseStream inner = input.group(input.next());
-    Ptr<Type> elem = parse_type(inner);
+    const Type* elem = parse_type(inner);
     if (inner.peek_punct(';')) {
       inner.next();
-      Ptr<Expr> len = parse_expr(inner);
+      auto* array = new_type<TypeArray>(input);
+      array->elem = elem;
+      array->len = parse_expr(inner);
       inner.finish_lazily();
-      return make_type(TypeArray{std::move(elem), std::move(len)}, input, start);
+      return finish_type(array, input, start);
     }
     inner.finish_lazily();
-    return make_type(TypeSlice{std::move(elem)}, input, start);
+    auto* slice = new_type<TypeSlice>(input);
+    slice->elem = elem;
+    return finish_type(slice, input, start);
   }
   if (t->is_punct('!')) {
     input.next();
-    return make_type(TypeNever{}, input, start);
+    return finish_type(new_type<TypeNever>(input), input, start);
   }
   if (t->is_ident("_")) {
     input.next();
-    return make_type(TypeInfer{}, input, start);
+    return finish_type(new_type<TypeInfer>(input), input, start);
   }
   if (t->is_punct('*')) {
     input.next();
-    TypePtr ptr;
+    auto* ptr = new_type<TypePtr>(input);
     if (input.peek_ident("const")) {
       input.next();
-      ptr.is_const = true;
+      ptr->is_const = true;
     } else if (input.peek_ident("mut")) {
       input.next();
-      ptr.mut = true;
+      ptr->mut = true;
     } else {
       input.fail("expected `mut` or `const` keyword in raw pointer type");
     }
-    ptr.elem = parse_type_no_plus(input);
-    return make_type(std::move(ptr), input, start);
+    ptr->elem = parse_type_no_plus(input);
+    return finish_type(ptr, input, start);
   }
   if (t->is_punct('&')) {
     input.next();
-    TypeReference ref;
+    auto* ref = new_type<TypeReference>(input);
     if (t->spacing == Spacing::Joint && input.peek_punct('&')) {
       // `&&T` is two references.
-      ref.elem = parse_type_no_plus(input);
-      return make_type(std::move(ref), input, start);
+      ref->elem = parse_type_no_plus(input);
+      return finish_type(ref, input, start);
     }
-    if (input.peek_lifetime()) ref.lifetime = parse_lifetime(input);
+    if (input.peek_lifetime()) ref->lifetime = input.arena().make<Lifetime>(parse_lifetime(input));
     if (input.peek_ident("mut")) {
       input.next();
-      ref.mut = true;
+      ref->mut = true;
     }
-    ref.elem = parse_type_no_plus(input);
-    return make_type(std::move(ref), input, start);
+    ref->elem = parse_type_no_plus(input);
+    return finish_type(ref, input, start);
   }
   if (t->is_ident("fn") || t->is_ident("unsafe") || t->is_ident("extern")) {
-    return make_type(parse_bare_fn(input), input, start);
+    return finish_type(parse_bare_fn(input), input, start);
   }
   if (t->is_ident("for") && input.peek_punct('<', 1)) {
     parse_bound_lifetimes(input);
     bool fn = input.peek_ident("fn") || input.peek_ident("unsafe") || input.peek_ident("extern");
     input.reset(start);
-    if (fn) return make_type(parse_bare_fn(input), input, start);
-    TypeTraitObject object{false, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input, start);
+    if (fn) return finish_type(parse_bare_fn(input), input, start);
+    return finish_type(bounds_type<TypeTraitObject>(input, allow_plus), input, start);
   }
   if (t->is_ident("impl")) {
     input.next();
-    TypeImplTrait impl{parse_bounds(input, allow_plus)};
-    return make_type(std::move(impl), input, start);
+    return finish_type(bounds_type<TypeImplTrait>(input, allow_plus), input, start);
   }
   if (t->is_ident("dyn")) {
     input.next();
-    TypeTraitObject object{true, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input, start);
+    auto* object = bounds_type<TypeTraitObject>(input, allow_plus);
+    object->dyn = true;
+    return finish_type(object, input, start);
   }
   if (t->is_punct('?') || input.peek_lifetime()) {
-    TypeTraitObject object{false, parse_bounds(input, allow_plus)};
-    return make_type(std::move(object), input, start);
+    return finish_type(bounds_type<TypeTraitObject>(input, allow_plus), input, start);
   }
   if (t->is_punct('<')) {
-    return make_type(parse_qualified_path(input), input, start);
+    return finish_type(parse_qualified_path(input), input, start);
   }
   if (t->kind == TokenKind::Ident || input.peek_punct_seq("::")) {
-    Path path = parse_path(input, false);
+    const Path path = parse_path(input, false);
     if (input.peek_punct('!') && !input.peek_punct_seq("!=")) {
-      Macro mac = parse_macro(input, std::move(path));
-      return make_type(TypeMacro{std::move(mac)}, input, start);
+      auto* mac = new_type<TypeMacro>(input);
+      mac->mac = parse_macro(input, path);
+      return finish_type(mac, input, start);
     }
     if (allow_plus && input.peek_punct('+')) {
-      return make_type(continue_trait_object(input, std::move(path), false, start), input, start);
+      return finish_type(continue_trait_object(input, path, false, start), input, start);
     }
-    return make_type(TypePath{std::nullopt, std::move(path)}, input, start);
+    auto* type = new_type<TypePath>(input);
+    type->path = path;
+    return finish_type(type, input, start);
   }
   input.fail("expected type");
 }
 
 }  // namespace detail
 
-Ptr<Type> parse_type(ParseStream& input) { return detail::parse_type_with(input, true); }
+const Type* parse_type(ParseStream& input) { return detail::parse_type_with(input, true); }
 
-Ptr<Type> parse_type_no_plus(ParseStream& input) { return detail::parse_type_with(input, false); }
+const Type* parse_type_no_plus(ParseStream& input) { return detail::parse_type_with(input, false); }
 
-Macro parse_macro(ParseStream& input, Path path) {
+Macro parse_macro(ParseStream& input, const Path& path) {
   Macro mac;
   const Token* start = path.tokens.begin;
-  mac.path = std::move(path);
+  mac.path = path;
   mac.bang = input.expect_punct('!');
   const Token* g = input.peek();
   if (g == nullptr || g->kind != TokenKind::Open || g->delimiter == Delimiter::None) {

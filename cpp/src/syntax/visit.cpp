@@ -1,109 +1,128 @@
 // The visitor's default walk: children in source order.
 #include "nullwipe/expr.hpp"
-#include "nullwipe/stack_guard.hpp"
-#include "nullwipe/syntax.hpp"
 #include "syntax/internal.hpp"
 
 namespace nw::syntax {
 
-using detail::Overload;
-
 namespace {
 
-void walk_attrs(Visitor& v, const std::vector<Attribute>& attrs) {
-  for (const Attribute& a : attrs) v.visit_attribute(a);
+void walk_attrs(Visitor& v, const List<Attribute>& attrs) {
+  for (const auto& item : attrs) v.visit_attribute(item.value);
 }
 
-void walk_bounds(Visitor& v, const Punctuated<TypeParamBound>& bounds) {
-  for (const auto& pair : bounds.pairs) v.visit_type_param_bound(pair.value);
+void walk_bounds(Visitor& v, const List<TypeParamBound>& bounds) {
+  for (const auto& item : bounds) v.visit_type_param_bound(item.value);
 }
 
 void walk_angle(Visitor& v, const AngleBracketedArgs& args) {
-  for (const auto& pair : args.args.pairs) v.visit_generic_argument(pair.value);
+  for (const auto& item : args.args) v.visit_generic_argument(item.value);
 }
 
 void walk_fields(Visitor& v, const Fields& fields) {
-  for (const auto& pair : fields.fields.pairs) v.visit_field(pair.value);
+  for (const auto& item : fields.fields) v.visit_field(item.value);
 }
 
 }  // namespace
 
 void Visitor::visit_type(const Type& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const TypePath& t) {
-                   if (t.qself) visit_qself(*t.qself);
-                   visit_path(t.path);
-                 },
-                 [&](const TypeReference& t) {
-                   if (t.lifetime) visit_lifetime(*t.lifetime);
-                   visit_type(*t.elem);
-                 },
-                 [&](const TypePtr& t) { visit_type(*t.elem); },
-                 [&](const TypeSlice& t) { visit_type(*t.elem); },
-                 [&](const TypeArray& t) {
-                   visit_type(*t.elem);
-                   visit_expr(*t.len);
-                 },
-                 [&](const TypeTuple& t) {
-                   for (const auto& pair : t.elems.pairs) visit_type(*pair.value);
-                 },
-                 [&](const TypeParen& t) { visit_type(*t.elem); },
-                 [&](const TypeGroup& t) { visit_type(*t.elem); },
-                 [&](const TypeBareFn& t) {
-                   if (t.lifetimes) visit_bound_lifetimes(*t.lifetimes);
-                   for (const auto& pair : t.inputs.pairs) visit_bare_fn_arg(pair.value);
-                   if (t.variadic) walk_attrs(*this, t.variadic->attrs);
-                   if (t.output) visit_type(*t.output);
-                 },
-                 [&](const TypeImplTrait& t) { walk_bounds(*this, t.bounds); },
-                 [&](const TypeTraitObject& t) { walk_bounds(*this, t.bounds); },
-                 [&](const TypeMacro& t) { visit_macro(t.mac); },
-                 [](const TypeNever&) {},
-                 [](const TypeInfer&) {},
-                 [](const TypeVerbatim&) {},
-             },
-             node.node);
+  switch (node.kind) {
+    case TypeKind::Path: {
+      const auto& t = static_cast<const TypePath&>(node);
+      if (t.qself != nullptr) visit_qself(*t.qself);
+      visit_path(t.path);
+      break;
+    }
+    case TypeKind::Reference: {
+      const auto& t = static_cast<const TypeReference&>(node);
+      if (t.lifetime != nullptr) visit_lifetime(*t.lifetime);
+      visit_type(*t.elem);
+      break;
+    }
+    case TypeKind::Ptr:
+      visit_type(*static_cast<const TypePtr&>(node).elem);
+      break;
+    case TypeKind::Slice:
+      visit_type(*static_cast<const TypeSlice&>(node).elem);
+      break;
+    case TypeKind::Array: {
+      const auto& t = static_cast<const TypeArray&>(node);
+      visit_type(*t.elem);
+      visit_expr(*t.len);
+      break;
+    }
+    case TypeKind::Tuple:
+      for (const auto& item : static_cast<const TypeTuple&>(node).elems) visit_type(*item.value);
+      break;
+    case TypeKind::Paren:
+      visit_type(*static_cast<const TypeParen&>(node).elem);
+      break;
+    case TypeKind::Group:
+      visit_type(*static_cast<const TypeGroup&>(node).elem);
+      break;
+    case TypeKind::BareFn: {
+      const auto& t = static_cast<const TypeBareFn&>(node);
+      if (t.lifetimes != nullptr) visit_bound_lifetimes(*t.lifetimes);
+      for (const auto& item : t.inputs) visit_bare_fn_arg(item.value);
+      if (t.variadic != nullptr) walk_attrs(*this, t.variadic->attrs);
+      if (t.output != nullptr) visit_type(*t.output);
+      break;
+    }
+    case TypeKind::ImplTrait:
+      walk_bounds(*this, static_cast<const TypeImplTrait&>(node).bounds);
+      break;
+    case TypeKind::TraitObject:
+      walk_bounds(*this, static_cast<const TypeTraitObject&>(node).bounds);
+      break;
+    case TypeKind::Macro:
+      visit_macro(static_cast<const TypeMacro&>(node).mac);
+      break;
+    case TypeKind::Never:
+    case TypeKind::Infer:
+    case TypeKind::Verbatim:
+      break;
+  }
 }
 
 void Visitor::visit_path(const Path& node) {
   check_stack();
-  for (const auto& pair : node.segments.pairs) visit_path_segment(pair.value);
+  for (const auto& item : node.segments) visit_path_segment(item.value);
 }
 
 void Visitor::visit_path_segment(const PathSegment& node) {
   check_stack();
-  std::visit(Overload{
-                 [](const std::monostate&) {},
-                 [&](const AngleBracketedArgs& args) { walk_angle(*this, args); },
-                 [&](const ParenthesizedArgs& args) {
-                   for (const auto& pair : args.inputs.pairs) visit_type(*pair.value);
-                   if (args.output) visit_type(*args.output);
-                 },
-             },
-             node.arguments);
+  if (node.angle != nullptr) walk_angle(*this, *node.angle);
+  if (node.parenthesized != nullptr) {
+    for (const auto& item : node.parenthesized->inputs) visit_type(*item.value);
+    if (node.parenthesized->output != nullptr) visit_type(*node.parenthesized->output);
+  }
 }
 
 void Visitor::visit_generic_argument(const GenericArgument& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const Lifetime& lt) { visit_lifetime(lt); },
-                 [&](const Ptr<Type>& ty) { visit_type(*ty); },
-                 [&](const Ptr<Expr>& expr) { visit_expr(*expr); },
-                 [&](const AssocType& a) {
-                   if (a.generics) walk_angle(*this, *a.generics);
-                   visit_type(*a.ty);
-                 },
-                 [&](const AssocConst& a) {
-                   if (a.generics) walk_angle(*this, *a.generics);
-                   visit_expr(*a.value);
-                 },
-                 [&](const Constraint& c) {
-                   if (c.generics) walk_angle(*this, *c.generics);
-                   walk_bounds(*this, c.bounds);
-                 },
-             },
-             node.arg);
+  switch (node.kind) {
+    case GenericArgument::Kind::Lifetime:
+      visit_lifetime(node.lifetime);
+      break;
+    case GenericArgument::Kind::Type:
+      visit_type(*node.ty);
+      break;
+    case GenericArgument::Kind::Const:
+      visit_expr(*node.value);
+      break;
+    case GenericArgument::Kind::AssocType:
+      if (node.generics != nullptr) walk_angle(*this, *node.generics);
+      visit_type(*node.ty);
+      break;
+    case GenericArgument::Kind::AssocConst:
+      if (node.generics != nullptr) walk_angle(*this, *node.generics);
+      visit_expr(*node.value);
+      break;
+    case GenericArgument::Kind::Constraint:
+      if (node.generics != nullptr) walk_angle(*this, *node.generics);
+      walk_bounds(*this, node.bounds);
+      break;
+  }
 }
 
 void Visitor::visit_qself(const QSelf& node) {
@@ -115,89 +134,80 @@ void Visitor::visit_lifetime(const Lifetime&) {}
 
 void Visitor::visit_type_param_bound(const TypeParamBound& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const TraitBound& b) { visit_trait_bound(b); },
-                 [&](const Lifetime& lt) { visit_lifetime(lt); },
-                 [](const PreciseCapture&) {},
-             },
-             node.bound);
+  switch (node.kind) {
+    case TypeParamBound::Kind::Trait:
+      visit_trait_bound(node.trait);
+      break;
+    case TypeParamBound::Kind::Lifetime:
+      visit_lifetime(node.lifetime);
+      break;
+    case TypeParamBound::Kind::PreciseCapture:
+      break;
+  }
 }
 
 void Visitor::visit_trait_bound(const TraitBound& node) {
   check_stack();
-  if (node.lifetimes) visit_bound_lifetimes(*node.lifetimes);
+  if (node.lifetimes != nullptr) visit_bound_lifetimes(*node.lifetimes);
   visit_path(node.path);
 }
 
 void Visitor::visit_bound_lifetimes(const BoundLifetimes& node) {
   check_stack();
-  for (const auto& pair : node.params.pairs) visit_generic_param(pair.value);
+  for (const auto& item : node.params) visit_generic_param(item.value);
 }
 
 void Visitor::visit_generic_param(const GenericParam& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const LifetimeParam& p) {
-                   walk_attrs(*this, p.attrs);
-                   visit_lifetime(p.lifetime);
-                   for (const auto& pair : p.bounds.pairs) visit_lifetime(pair.value);
-                 },
-                 [&](const TypeParam& p) {
-                   walk_attrs(*this, p.attrs);
-                   walk_bounds(*this, p.bounds);
-                   if (p.default_type) visit_type(*p.default_type);
-                 },
-                 [&](const ConstParam& p) {
-                   walk_attrs(*this, p.attrs);
-                   visit_type(*p.ty);
-                   if (p.default_value) visit_expr(*p.default_value);
-                 },
-             },
-             node.param);
+  walk_attrs(*this, node.attrs);
+  switch (node.kind) {
+    case GenericParam::Kind::Lifetime:
+      visit_lifetime(node.lifetime);
+      for (const auto& item : node.lifetime_bounds) visit_lifetime(item.value);
+      break;
+    case GenericParam::Kind::Type:
+      walk_bounds(*this, node.bounds);
+      if (node.default_type != nullptr) visit_type(*node.default_type);
+      break;
+    case GenericParam::Kind::Const:
+      visit_type(*node.ty);
+      if (node.default_value != nullptr) visit_expr(*node.default_value);
+      break;
+  }
 }
 
 void Visitor::visit_generics(const Generics& node) {
   check_stack();
-  for (const auto& pair : node.params.pairs) visit_generic_param(pair.value);
-  if (node.where_clause) {
-    for (const auto& pair : node.where_clause->predicates.pairs) {
-      visit_where_predicate(pair.value);
-    }
+  for (const auto& item : node.params) visit_generic_param(item.value);
+  if (node.where_clause != nullptr) {
+    for (const auto& item : node.where_clause->predicates) visit_where_predicate(item.value);
   }
 }
 
 void Visitor::visit_where_predicate(const WherePredicate& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const PredicateLifetime& p) {
-                   visit_lifetime(p.lifetime);
-                   for (const auto& pair : p.bounds.pairs) visit_lifetime(pair.value);
-                 },
-                 [&](const PredicateType& p) {
-                   if (p.lifetimes) visit_bound_lifetimes(*p.lifetimes);
-                   visit_type(*p.bounded_ty);
-                   walk_bounds(*this, p.bounds);
-                 },
-             },
-             node.predicate);
+  switch (node.kind) {
+    case WherePredicate::Kind::Lifetime:
+      visit_lifetime(node.lifetime);
+      for (const auto& item : node.lifetime_bounds) visit_lifetime(item.value);
+      break;
+    case WherePredicate::Kind::Type:
+      if (node.lifetimes != nullptr) visit_bound_lifetimes(*node.lifetimes);
+      visit_type(*node.bounded_ty);
+      walk_bounds(*this, node.bounds);
+      break;
+  }
 }
 
 void Visitor::visit_attribute(const Attribute& node) {
   check_stack();
-  visit_meta(node.meta);
+  visit_meta(*node.meta);
 }
 
 void Visitor::visit_meta(const Meta& node) {
   check_stack();
-  std::visit(Overload{
-                 [&](const Path& p) { visit_path(p); },
-                 [&](const MetaList& m) { visit_path(m.path); },
-                 [&](const MetaNameValue& m) {
-                   visit_path(m.path);
-                   visit_expr(*m.value);
-                 },
-             },
-             node.meta);
+  visit_path(node.path);
+  if (node.kind == Meta::Kind::NameValue) visit_expr(*node.value);
 }
 
 void Visitor::visit_macro(const Macro& node) {
@@ -207,7 +217,7 @@ void Visitor::visit_macro(const Macro& node) {
 
 void Visitor::visit_visibility(const Visibility& node) {
   check_stack();
-  if (node.in_path) visit_path(*node.in_path);
+  if (node.in_path != nullptr) visit_path(*node.in_path);
 }
 
 void Visitor::visit_bare_fn_arg(const BareFnArg& node) {
@@ -227,7 +237,7 @@ void Visitor::visit_variant(const Variant& node) {
   check_stack();
   walk_attrs(*this, node.attrs);
   walk_fields(*this, node.fields);
-  if (node.discriminant) visit_expr(*node.discriminant);
+  if (node.discriminant != nullptr) visit_expr(*node.discriminant);
 }
 
 void Visitor::visit_derive_input(const DeriveInput& node) {
@@ -235,14 +245,15 @@ void Visitor::visit_derive_input(const DeriveInput& node) {
   walk_attrs(*this, node.attrs);
   visit_visibility(node.vis);
   visit_generics(node.generics);
-  std::visit(Overload{
-                 [&](const DataStruct& d) { walk_fields(*this, d.fields); },
-                 [&](const DataEnum& d) {
-                   for (const auto& pair : d.variants.pairs) visit_variant(pair.value);
-                 },
-                 [&](const DataUnion& d) { walk_fields(*this, d.fields); },
-             },
-             node.data);
+  switch (node.data.kind) {
+    case Data::Kind::Struct:
+    case Data::Kind::Union:
+      walk_fields(*this, node.data.fields);
+      break;
+    case Data::Kind::Enum:
+      for (const auto& item : node.data.variants) visit_variant(item.value);
+      break;
+  }
 }
 
 }  // namespace nw::syntax

@@ -1,16 +1,20 @@
 #include "nullwipe/tokens.hpp"
 
-#include <cassert>
-#include <string>
-
 namespace nw {
 
-Token make_ident(std::string_view text, SpanId span, bool raw) {
+Text Token::ident_text() const {
+  Text out;
+  if (raw) out += "r#";
+  out += text;
+  return out;
+}
+
+Token make_ident(Str text, SpanId span, bool raw) {
   Token t;
   t.kind = TokenKind::Ident;
   t.raw = raw;
   t.span = span;
-  t.text = std::string(text);
+  t.text = text;
   return t;
 }
 
@@ -23,46 +27,31 @@ Token make_punct(char ch, Spacing spacing, SpanId span) {
   return t;
 }
 
-Token make_literal(std::string_view text, SpanId span) {
+Token make_literal(Str text, SpanId span) {
   Token t;
   t.kind = TokenKind::Literal;
   t.span = span;
-  t.text = std::string(text);
+  t.text = text;
   return t;
 }
 
-TokenRange group_contents(const Token* open) {
-  assert(open->kind == TokenKind::Open && open->group_len >= 2);
-  return {open + 1, open + open->group_len - 1};
-}
-
-void TokenStream::push(Token token) {
-  assert(token.kind != TokenKind::Open && token.kind != TokenKind::Close);
-  tokens_.push_back(std::move(token));
-}
-
-void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
-  tokens_.push_back(make_ident(text, span, raw));
-}
-
-void TokenStream::punct(char ch, Spacing spacing, SpanId span) {
-  tokens_.push_back(make_punct(ch, spacing, span));
-}
-
-void TokenStream::literal(std::string_view text, SpanId span) {
-  tokens_.push_back(make_literal(text, span));
-}
+TokenRange group_contents(const Token* open) { return {open + 1, open + open->group_len - 1}; }
 
 void TokenStream::append(TokenRange range) {
   // group_len is relative, so a balanced run copies without fix-ups.
+  const std::size_t n = range.size();
+  if (n == 0) return;
   const Token* data = tokens_.data();
-  if (range.begin >= data && range.begin < data + tokens_.size()) {
+  if (data != nullptr && range.begin >= data && range.begin < data + tokens_.size()) {
     // A run of this very stream: growing would move it under our feet.
-    const std::vector<Token> copy(range.begin, range.end);
-    tokens_.insert(tokens_.end(), copy.begin(), copy.end());
+    const std::size_t offset = static_cast<std::size_t>(range.begin - data);
+    const std::size_t size = tokens_.size();
+    tokens_.resize(size + n);
+    std::memmove(static_cast<void*>(tokens_.data() + size), tokens_.data() + offset,
+                 n * sizeof(Token));
     return;
   }
-  tokens_.insert(tokens_.end(), range.begin, range.end);
+  tokens_.append(range.begin, n);
 }
 
 std::size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
@@ -72,13 +61,12 @@ std::size_t TokenStream::open_group(Delimiter delimiter, SpanId span) {
   t.span = span;
   t.span_open = span;
   t.span_close = span;
-  tokens_.push_back(std::move(t));
+  tokens_.push_back(t);
   return tokens_.size() - 1;
 }
 
 void TokenStream::close_group(std::size_t open_index) {
   Token& open = tokens_[open_index];
-  assert(open.kind == TokenKind::Open);
   const auto len = static_cast<std::uint32_t>(tokens_.size() - open_index + 1);
   open.group_len = len;
   Token t;
@@ -86,18 +74,18 @@ void TokenStream::close_group(std::size_t open_index) {
   t.delimiter = open.delimiter;
   t.span = open.span_close;
   t.group_len = len;
-  tokens_.push_back(std::move(t));
+  tokens_.push_back(t);
 }
 
-TokenStream TokenStream::from_tokens(std::vector<Token> tokens) {
+TokenStream TokenStream::from_tokens(Vec<Token> tokens) {
   TokenStream ts;
-  ts.tokens_ = std::move(tokens);
+  ts.tokens_ = static_cast<Vec<Token>&&>(tokens);
   return ts;
 }
 
 namespace {
 
-std::string_view open_text(Delimiter d) {
+Str open_text(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return "(";
@@ -111,7 +99,7 @@ std::string_view open_text(Delimiter d) {
   return "?";
 }
 
-std::string_view close_text(Delimiter d) {
+Str close_text(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
       return ")";
@@ -125,7 +113,7 @@ std::string_view close_text(Delimiter d) {
   return "?";
 }
 
-void append_token_text(std::string& out, const Token& t) {
+void append_token_text(Text& out, const Token& t) {
   switch (t.kind) {
     case TokenKind::Ident:
       if (t.raw) out += "r#";
@@ -146,17 +134,17 @@ void append_token_text(std::string& out, const Token& t) {
   }
 }
 
-std::string render(TokenRange range, bool with_spans) {
-  std::string out;
+Text render(TokenRange range, bool with_spans) {
+  Text out;
   bool glue = true;  // no blank before the first token
   for (const Token& t : range.tokens()) {
     if (!glue) out += ' ';
     append_token_text(out, t);
     if (with_spans) {
       if (t.kind == TokenKind::Open) {
-        out += '@' + std::to_string(t.span_open) + ',' + std::to_string(t.span_close);
+        out.push('@').append_number(t.span_open).push(',').append_number(t.span_close);
       } else if (t.kind != TokenKind::Close) {
-        out += '@' + std::to_string(t.span);
+        out.push('@').append_number(t.span);
       }
     }
     glue = t.kind == TokenKind::Punct && t.spacing == Spacing::Joint;
@@ -166,20 +154,18 @@ std::string render(TokenRange range, bool with_spans) {
 
 }  // namespace
 
-std::string to_text(TokenRange range) { return render(range, false); }
+Text to_text(TokenRange range) { return render(range, false); }
 
-std::string to_text_with_spans(TokenRange range) { return render(range, true); }
+Text to_text_with_spans(TokenRange range) { return render(range, true); }
 
 void respan(TokenStream& ts, SpanId span) {
   // Flat storage: every token at any depth is visited by one loop.
-  std::vector<Token> tokens = ts.release();
-  for (Token& t : tokens) {
+  for (Token& t : ts.mutable_tokens()) {
     t.span = span;
     t.span_open = span;
     t.span_close = span;
     t.origin = kNoOrigin;
   }
-  ts = TokenStream::from_tokens(std::move(tokens));
 }
 
 bool same_tokens(TokenRange a, TokenRange b) {
