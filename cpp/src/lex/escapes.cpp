@@ -1,3 +1,4 @@
+// build: cold
 #include "lex/escapes.hpp"
 
 #include "lex/unicode.hpp"

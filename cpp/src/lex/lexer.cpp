@@ -1,6 +1,7 @@
 // The lexer proper: raw tokens become the token model, with the checks
 // rustc makes at lex time, rustc's joint/alone marking of punctuation,
 // doc comments as attributes, and delimited groups.
+// build: cold
 #include "lex/literals.hpp"
 #include "lex/scanner.hpp"
 #include "lex/unicode.hpp"

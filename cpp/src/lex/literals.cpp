@@ -1,3 +1,4 @@
+// build: cold
 #include "lex/literals.hpp"
 
 #include "lex/escapes.hpp"

@@ -1,3 +1,4 @@
+// build: cold
 #include "lex/scanner.hpp"
 
 #include "lex/unicode.hpp"

@@ -3,6 +3,7 @@
 // (XID_Start, XID_Continue) as rustc's lexer accepts them, and the
 // characters that `char::escape_debug` writes as `\u{..}`, which rustc
 // applies to doc comment text. Only non-ASCII code points are listed.
+// build: cold
 #include "lex/unicode.hpp"
 
 namespace nw::lexing {

@@ -1,5 +1,6 @@
 // Items declared inside blocks, and the associated and foreign items they
 // hold.
+// build: cold
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 

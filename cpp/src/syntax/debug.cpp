@@ -15,6 +15,7 @@
 //     stream: TokenStream [...] }]`;
 //   - a literal is `Lit::Str(LitStr { token: "text" })`, with the kind's name
 //     (Str, ByteStr, CStr, Byte, Char, Int, Float, Bool) and its source text.
+// build: cold
 #include "nullwipe/expr.hpp"
 #include "syntax/internal.hpp"
 

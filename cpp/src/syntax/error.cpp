@@ -1,4 +1,5 @@
 // Parse errors, and parse errors as the tokens of `compile_error!` invocations.
+// build: cold
 #include "nullwipe/syntax.hpp"
 
 namespace nw::syntax {

@@ -1,4 +1,5 @@
 // Expressions, with Rust's operator precedence and associativity.
+// build: cold
 #include "nullwipe/expr.hpp"
 
 #include "nullwipe/stack_guard.hpp"
@@ -678,10 +679,6 @@ const Expr* parse_expr_in(ParseStream& input, ExprContext context) {
 }
 
 }  // namespace detail
-
-const Expr* parse_expr(ParseStream& input) {
-  return detail::guarded(input, [&] { return detail::parse_expr_in(input, {}); });
-}
 
 const Expr* parse_const_argument(ParseStream& input) {
   return detail::guarded(input, [&]() -> const Expr* {

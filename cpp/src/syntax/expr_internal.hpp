@@ -39,7 +39,10 @@ bool can_begin_expr(const ParseStream& input, bool no_struct);
 bool is_block_like(const Expr& expr);
 // `::` starting `n` steps ahead.
 bool colon2_at(const ParseStream& input, std::size_t n);
-bool is_literal(const Token* token);
+inline bool is_literal(const Token* token) {
+  return token != nullptr &&
+         (token->kind == TokenKind::Literal || token->is_ident("true") || token->is_ident("false"));
+}
 // `..`, `..=` or `...`, the input being at `..`.
 TokenRange take_range_op(ParseStream& input);
 

@@ -1,5 +1,6 @@
 // Paths of expressions and patterns, and small tests shared by the
 // expression, pattern and statement parsers.
+// build: cold
 #include "syntax/expr_internal.hpp"
 #include "syntax/internal.hpp"
 
@@ -134,11 +135,6 @@ bool is_block_like(const Expr& expr) {
 bool colon2_at(const ParseStream& input, std::size_t n) {
   return input.peek_punct(':', n) && input.peek(n)->spacing == Spacing::Joint &&
          input.peek_punct(':', n + 1);
-}
-
-bool is_literal(const Token* token) {
-  return token != nullptr &&
-         (token->kind == TokenKind::Literal || token->is_ident("true") || token->is_ident("false"));
 }
 
 void push_attrs(Arena& arena, Children& out, const List<Attribute>& attrs) {

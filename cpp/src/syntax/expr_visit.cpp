@@ -1,5 +1,6 @@
 // The visitor's default walk over expressions, patterns, statements, blocks
 // and items, and their renderings.
+// build: cold
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 

@@ -1,4 +1,5 @@
 // Patterns.
+// build: cold
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 

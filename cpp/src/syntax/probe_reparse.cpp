@@ -1,4 +1,5 @@
 // The reparse probe: an item must survive parse, print and parse unchanged.
+// build: cold
 #include "abi/probe.hpp"
 #include "nullwipe/syntax.hpp"
 

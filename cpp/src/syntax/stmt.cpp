@@ -1,4 +1,5 @@
 // Blocks and statements.
+// build: cold
 #include "nullwipe/stack_guard.hpp"
 #include "syntax/expr_internal.hpp"
 
