@@ -17,11 +17,14 @@ use std::sync::Mutex;
 use std::thread;
 
 /// The core is optimised in every profile: it runs inside every build of its
-/// users, debug builds included.
-const HOT_OPT: &str = "-O2";
-/// For sources that mark themselves cold (run rarely, e.g. messages): they
-/// cost less to compile this way and nothing that matters to run.
-const COLD_OPT: &str = "-O1";
+/// users, debug builds included. Measured on the benchmark workload, -O2
+/// expands about 5% faster in the core (under 1% of rustc's expansion time)
+/// and costs half as much again to compile.
+const HOT_OPT: &str = "-O1";
+/// For sources that mark themselves cold (what no common expansion reaches:
+/// the expression-level grammar, the lexer, messages): optimising them costs
+/// a second of compiling and gains nothing measurable in expansion.
+const COLD_OPT: &str = "-O0";
 /// A line of a source's leading comment that makes it cold.
 const COLD_MARKER: &str = "// build: cold";
 /// Each unit reads and instantiates the core's headers again: past this
