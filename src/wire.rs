@@ -10,6 +10,27 @@ use std::mem::ManuallyDrop;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
+/// The little-endian `u32` at `$at`, without a call at opt-level 0.
+macro_rules! u32_at {
+    ($bytes:expr, $at:expr) => {
+        $bytes[$at] as u32
+            | ($bytes[$at + 1] as u32) << 8
+            | ($bytes[$at + 2] as u32) << 16
+            | ($bytes[$at + 3] as u32) << 24
+    };
+}
+
+/// Writes `$value` little-endian at `$at` of the array `$record`.
+macro_rules! put_u32 {
+    ($record:ident, $at:expr, $value:expr) => {{
+        let value: u32 = $value;
+        $record[$at] = value as u8;
+        $record[$at + 1] = (value >> 8) as u8;
+        $record[$at + 2] = (value >> 16) as u8;
+        $record[$at + 3] = (value >> 24) as u8;
+    }};
+}
+
 const IDENT: u8 = 0;
 const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
@@ -95,10 +116,13 @@ impl Input {
             Delimiter::Bracket => 2,
             Delimiter::None => 3,
         };
+        let id = self.spans.len() as u32 + 1;
+        self.spans
+            .extend_from_slice(&[group.span(), group.span_open(), group.span_close()]);
         let mut record = [OPEN, delimiter, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
-        put_u32(&mut record, 2, self.span_id(group.span()));
-        put_u32(&mut record, 6, self.span_id(group.span_open()));
-        put_u32(&mut record, 10, self.span_id(group.span_close()));
+        put_u32!(record, 2, id);
+        put_u32!(record, 6, id + 1);
+        put_u32!(record, 10, id + 2);
         self.bytes.extend_from_slice(&record);
     }
 
@@ -106,25 +130,25 @@ impl Input {
     fn ident(&mut self, text: &[u8], span: Span) {
         let raw = text.len() > 2 && text[0] == b'r' && text[1] == b'#';
         let name = if raw { &text[2..] } else { text };
-        let mut record = [IDENT, u8::from(raw), 0, 0, 0, 0, 0, 0, 0, 0];
-        put_u32(&mut record, 2, self.span_id(span));
-        put_u32(&mut record, 6, name.len() as u32);
+        let mut record = [IDENT, raw as u8, 0, 0, 0, 0, 0, 0, 0, 0];
+        put_u32!(record, 2, self.span_id(span));
+        put_u32!(record, 6, name.len() as u32);
         self.bytes.extend_from_slice(&record);
         self.bytes.extend_from_slice(name);
     }
 
     fn punct(&mut self, punct: &Punct) {
-        let joint = u8::from(punct.spacing() == Spacing::Joint);
+        let joint = (punct.spacing() == Spacing::Joint) as u8;
         // Punctuation characters are ASCII.
         let mut record = [PUNCT, punct.as_char() as u8, joint, 0, 0, 0, 0];
-        put_u32(&mut record, 3, self.span_id(punct.span()));
+        put_u32!(record, 3, self.span_id(punct.span()));
         self.bytes.extend_from_slice(&record);
     }
 
     fn literal(&mut self, text: &[u8], span: Span) {
         let mut record = [LITERAL, 0, 0, 0, 0, 0, 0, 0, 0];
-        put_u32(&mut record, 1, self.span_id(span));
-        put_u32(&mut record, 5, text.len() as u32);
+        put_u32!(record, 1, self.span_id(span));
+        put_u32!(record, 5, text.len() as u32);
         self.bytes.extend_from_slice(&record);
         self.bytes.extend_from_slice(text);
     }
@@ -133,42 +157,6 @@ impl Input {
         self.spans.push(span);
         self.spans.len() as u32
     }
-
-    fn span(&self, id: u32) -> Result<Span, Malformed> {
-        if id == 0 {
-            return Ok(Span::call_site());
-        }
-        let index = id as usize - 1;
-        if index < self.spans.len() {
-            Ok(self.spans[index])
-        } else {
-            Err(Malformed::from("span out of range"))
-        }
-    }
-
-    fn tree(&self, origin: u32) -> Result<TokenTree, Malformed> {
-        let index = origin as usize;
-        if index < self.trees.len() {
-            if let Some(tree) = &*self.trees[index] {
-                return Ok(tree.clone());
-            }
-        }
-        Err(Malformed::from("clone of no input tree"))
-    }
-}
-
-fn put_u32(record: &mut [u8], at: usize, value: u32) {
-    record[at] = value as u8;
-    record[at + 1] = (value >> 8) as u8;
-    record[at + 2] = (value >> 16) as u8;
-    record[at + 3] = (value >> 24) as u8;
-}
-
-fn get_u32(bytes: &[u8], at: usize) -> u32 {
-    u32::from(bytes[at])
-        | u32::from(bytes[at + 1]) << 8
-        | u32::from(bytes[at + 2]) << 16
-        | u32::from(bytes[at + 3]) << 24
 }
 
 /// A reply that breaks the format: a fault of the core.
@@ -188,6 +176,7 @@ impl fmt::Display for Malformed {
 }
 
 /// One record of a buffer.
+#[cfg(feature = "test-probe")]
 #[derive(Debug, PartialEq, Eq)]
 pub(crate) enum Record<'a> {
     Ident { raw: bool, span: u32, text: &'a str },
@@ -198,12 +187,14 @@ pub(crate) enum Record<'a> {
     Clone { origin: u32 },
 }
 
-/// Reads the records of a buffer, in order.
+/// Reads the records of a buffer, in order: the probes' view of a buffer.
+#[cfg(feature = "test-probe")]
 pub(crate) struct Reader<'a> {
     bytes: &'a [u8],
     at: usize,
 }
 
+#[cfg(feature = "test-probe")]
 impl<'a> Reader<'a> {
     pub(crate) fn new(bytes: &'a [u8]) -> Self {
         Reader { bytes, at: 0 }
@@ -225,7 +216,7 @@ impl<'a> Reader<'a> {
 
     /// The text whose length is the `u32` at `at`, which follows it.
     fn text(&mut self, at: usize) -> Result<&'a str, Malformed> {
-        let len = get_u32(self.bytes, at) as usize;
+        let len = u32_at!(self.bytes, at) as usize;
         let start = self.claim(len)?;
         std::str::from_utf8(&self.bytes[start..start + len])
             .map_err(|_| Malformed::from("text is not UTF-8"))
@@ -242,7 +233,7 @@ impl<'a> Reader<'a> {
                     1 => true,
                     _ => return Err(Malformed::from("unknown identifier flags")),
                 };
-                let span = get_u32(self.bytes, at + 2);
+                let span = u32_at!(self.bytes, at + 2);
                 let text = self.text(at + 6)?;
                 Record::Ident { raw, span, text }
             }
@@ -257,7 +248,7 @@ impl<'a> Reader<'a> {
                 if !is_punct(ch) {
                     return Err(Malformed::from("not a punctuation character"));
                 }
-                let span = get_u32(self.bytes, at + 3);
+                let span = u32_at!(self.bytes, at + 3);
                 Record::Punct {
                     ch: char::from(ch),
                     joint,
@@ -266,7 +257,7 @@ impl<'a> Reader<'a> {
             }
             LITERAL => {
                 let at = self.claim(9)?;
-                let span = get_u32(self.bytes, at + 1);
+                let span = u32_at!(self.bytes, at + 1);
                 let text = self.text(at + 5)?;
                 Record::Literal { span, text }
             }
@@ -275,7 +266,7 @@ impl<'a> Reader<'a> {
                 let at = self.claim(14)?;
                 Record::Open {
                     delimiter: self.bytes[at + 1],
-                    span: get_u32(self.bytes, at + 2),
+                    span: u32_at!(self.bytes, at + 2),
                 }
             }
             CLOSE => {
@@ -285,7 +276,7 @@ impl<'a> Reader<'a> {
             CLONE => {
                 let at = self.claim(5)?;
                 Record::Clone {
-                    origin: get_u32(self.bytes, at + 1),
+                    origin: u32_at!(self.bytes, at + 1),
                 }
             }
             _ => return Err(Malformed::from("unknown record tag")),
@@ -322,6 +313,7 @@ fn is_punct(ch: u8) -> bool {
     )
 }
 
+#[cfg(feature = "test-probe")]
 impl<'a> Iterator for Reader<'a> {
     type Item = Result<Record<'a>, Malformed>;
 
@@ -344,68 +336,131 @@ struct OpenGroup {
 
 /// Builds the host's token stream from a reply. Spans other than the call
 /// site and clones refer to `input`.
+///
+/// Decodes in place rather than through `Reader`: this runs for every token
+/// of every expansion at opt-level 0, where each `Record` and `Result` moved
+/// through a call costs more than the token itself. For the same reason it
+/// indexes slices (built in) rather than vectors (a call each).
 pub(crate) fn rebuild(bytes: &[u8], input: &Input) -> Result<TokenStream, Malformed> {
+    let spans: &[Span] = &input.spans;
+    let call_site = Span::call_site();
     // The finished trees of all groups still open, innermost last.
     let mut trees: Vec<TokenTree> = Vec::with_capacity(bytes.len() / 4);
     let mut open: Vec<OpenGroup> = Vec::with_capacity(16);
-    let mut reader = Reader::new(bytes);
-    while !reader.at_end() {
-        let tree = match reader.record()? {
-            Record::Ident { raw, span, text } => {
+    let len = bytes.len();
+    let mut at = 0;
+    while at < len {
+        let tag = bytes[at];
+        // Every record's fixed part, so that one check covers its fields.
+        let fixed = match tag {
+            IDENT => 10,
+            PUNCT => 7,
+            LITERAL => 9,
+            OPEN => 14,
+            CLOSE => 1,
+            CLONE => 5,
+            _ => return Err(Malformed::from("unknown record tag")),
+        };
+        if len - at < fixed {
+            return Err(Malformed::from("truncated record"));
+        }
+        // The span field of the record kinds that have one.
+        let span_at = match tag {
+            IDENT | OPEN => at + 2,
+            PUNCT => at + 3,
+            _ => at + 1,
+        };
+        let span = match tag {
+            CLOSE | CLONE => call_site,
+            _ => match u32_at!(bytes, span_at) as usize {
+                0 => call_site,
+                id if id <= spans.len() => spans[id - 1],
+                _ => return Err(Malformed::from("span out of range")),
+            },
+        };
+        let tree = match tag {
+            IDENT => {
+                let raw = match bytes[at + 1] {
+                    0 => false,
+                    1 => true,
+                    _ => return Err(Malformed::from("unknown identifier flags")),
+                };
+                let text = text_at(bytes, at + 6)?;
+                at += fixed + text.len();
                 // The core writes only identifiers the host takes; should it
                 // fail to, `ffi::rebuild` reports the host's panic as ours.
-                let span = input.span(span)?;
-                let ident = if raw {
+                TokenTree::Ident(if raw {
                     Ident::new_raw(text, span)
                 } else {
                     Ident::new(text, span)
-                };
-                TokenTree::Ident(ident)
+                })
             }
-            Record::Punct { ch, joint, span } => {
-                let spacing = if joint {
-                    Spacing::Joint
-                } else {
-                    Spacing::Alone
+            PUNCT => {
+                let ch = bytes[at + 1];
+                let spacing = match bytes[at + 2] {
+                    0 => Spacing::Alone,
+                    1 => Spacing::Joint,
+                    _ => return Err(Malformed::from("unknown spacing")),
                 };
-                let mut punct = Punct::new(ch, spacing);
-                punct.set_span(input.span(span)?);
+                if !is_punct(ch) {
+                    return Err(Malformed::from("not a punctuation character"));
+                }
+                at += fixed;
+                let mut punct = Punct::new(char::from(ch), spacing);
+                punct.set_span(span);
                 TokenTree::Punct(punct)
             }
-            Record::Literal { span, text } => {
+            LITERAL => {
+                let text = text_at(bytes, at + 5)?;
+                at += fixed + text.len();
                 let mut literal = match text.parse::<Literal>() {
                     Ok(literal) => literal,
                     Err(_) => return Err(Malformed(format!("`{text}` is not a literal"))),
                 };
-                literal.set_span(input.span(span)?);
+                literal.set_span(span);
                 TokenTree::Literal(literal)
             }
-            Record::Open { delimiter, span } => {
-                let delimiter = match delimiter {
+            OPEN => {
+                // The host builds a group from its whole span alone.
+                let delimiter = match bytes[at + 1] {
                     0 => Delimiter::Parenthesis,
                     1 => Delimiter::Brace,
                     2 => Delimiter::Bracket,
                     3 => Delimiter::None,
                     _ => return Err(Malformed::from("unknown delimiter")),
                 };
+                at += fixed;
                 open.push(OpenGroup {
                     delimiter,
-                    span: input.span(span)?,
+                    span,
                     start: trees.len(),
                 });
                 continue;
             }
-            Record::Close => {
+            CLOSE => {
                 let done = match open.pop() {
                     Some(done) => done,
                     None => return Err(Malformed::from("close without an open group")),
                 };
-                let stream: TokenStream = trees.drain(done.start..).collect();
+                at += fixed;
+                // An empty group needs no stream, and no call to make one.
+                let stream = if done.start == trees.len() {
+                    TokenStream::new()
+                } else {
+                    trees.drain(done.start..).collect()
+                };
                 let mut group = Group::new(done.delimiter, stream);
                 group.set_span(done.span);
                 TokenTree::Group(group)
             }
-            Record::Clone { origin } => input.tree(origin)?,
+            _ => {
+                let origin = u32_at!(bytes, at + 1) as usize;
+                at += fixed;
+                match input.trees.get(origin).and_then(|tree| tree.as_ref()) {
+                    Some(tree) => tree.clone(),
+                    None => return Err(Malformed::from("clone of no input tree")),
+                }
+            }
         };
         trees.push(tree);
     }
@@ -413,4 +468,17 @@ pub(crate) fn rebuild(bytes: &[u8], input: &Input) -> Result<TokenStream, Malfor
         return Err(Malformed::from("group left open"));
     }
     Ok(trees.into_iter().collect())
+}
+
+/// The text whose `u32` length is at `at` and which follows it.
+fn text_at(bytes: &[u8], at: usize) -> Result<&str, Malformed> {
+    let len = u32_at!(bytes, at) as usize;
+    let start = at + 4;
+    if bytes.len() - start < len {
+        return Err(Malformed::from("truncated record"));
+    }
+    match std::str::from_utf8(&bytes[start..start + len]) {
+        Ok(text) => Ok(text),
+        Err(_) => Err(Malformed::from("text is not UTF-8")),
+    }
 }
