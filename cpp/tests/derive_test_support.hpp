@@ -22,13 +22,7 @@ namespace nw::derive_test {
 using nw::testing::arena;
 using nw::testing::str;
 
-// Keeps `ts` alive until the test program exits, so that trees parsed from
-// it may be kept as long as a test likes.
-inline const TokenStream& kept(TokenStream ts) {
-  static std::vector<std::unique_ptr<TokenStream>> streams;
-  streams.push_back(std::make_unique<TokenStream>(std::move(ts)));
-  return *streams.back();
-}
+using nw::testing::kept;
 
 // Lexes Rust text and numbers the spans as the bridge does: token i gets
 // span i + 1 (0 stays the call site), a group's close delimiter the span of

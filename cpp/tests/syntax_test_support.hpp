@@ -16,13 +16,7 @@ namespace nw::syntax::testing {
 using nw::testing::arena;
 using nw::testing::str;
 
-// Keeps `ts` alive until the test program exits, so that trees parsed from
-// it may be kept as long as a test likes.
-inline const TokenStream& kept(TokenStream ts) {
-  static std::vector<std::unique_ptr<TokenStream>> streams;
-  streams.push_back(std::make_unique<TokenStream>(std::move(ts)));
-  return *streams.back();
-}
+using nw::testing::kept;
 
 // Span of token i is i + 1; a group's close delimiter has its own number.
 inline TokenStream renumber(TokenStream ts) {

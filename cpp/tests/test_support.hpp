@@ -3,8 +3,11 @@
 // GoogleTest show the core's texts in failure messages.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "nullwipe/lex.hpp"
 #include "nullwipe/support.hpp"
@@ -37,6 +40,14 @@ inline std::string str(const Text& s) { return str(s.view()); }
 // A copy of `text` in the test arena: for views that must outlive a
 // temporary standard string.
 inline Str keep(const std::string& text) { return arena().copy(text); }
+
+// Keeps `ts` alive until the test program exits, so that trees parsed from
+// it may be kept as long as a test likes.
+inline const TokenStream& kept(TokenStream ts) {
+  static std::vector<std::unique_ptr<TokenStream>> streams;
+  streams.push_back(std::make_unique<TokenStream>(std::move(ts)));
+  return *streams.back();
+}
 
 // Lexes with the test arena; the text need not outlive the tokens.
 inline LexResult lex(Str text, SpanId span = kCallSite) { return nw::lex(arena(), text, span); }

@@ -78,79 +78,6 @@ class Str {
   std::size_t size_ = 0;
 };
 
-// ----------------------------------------------------------------------------
-// Text: an owned, growable text, always followed by a NUL in memory.
-
-class Text {
- public:
-  Text() = default;
-  Text(Str text) { append(text); }
-  Text(const char* text) : Text(Str(text)) {}
-  Text(const Text& other) : Text(other.view()) {}
-  Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-    other.data_ = nullptr;
-    other.size_ = other.capacity_ = 0;
-  }
-  Text& operator=(const Text& other);
-  Text& operator=(Text&& other) noexcept;
-  ~Text();
-
-  const char* data() const { return data_ != nullptr ? data_ : ""; }
-  const char* c_str() const { return data(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  char operator[](std::size_t i) const { return data_[i]; }
-  Str view() const { return {data(), size_}; }
-  const char* begin() const { return data(); }
-  const char* end() const { return data() + size_; }
-
-  Text& append(Str text);
-  Text& push(char c) { return append(Str(&c, 1)); }
-  // The decimal digits of `n`.
-  Text& append_number(std::uint64_t n);
-  Text& operator+=(Str text) { return append(text); }
-  Text& operator+=(char c) { return push(c); }
-  void clear() { size_ = 0; }
-  void insert_front(Str text);
-
-  friend Text operator+(Text lhs, Str rhs) { return static_cast<Text&&>(lhs.append(rhs)); }
-  friend Text operator+(Text lhs, char rhs) { return static_cast<Text&&>(lhs.push(rhs)); }
-  friend bool operator==(const Text& a, Str b) { return a.view() == b; }
-  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
-  friend bool operator==(const Text& a, const char* b) { return a.view() == Str(b); }
-  friend bool operator!=(const Text& a, Str b) { return !(a.view() == b); }
-  friend bool operator!=(const Text& a, const Text& b) { return !(a.view() == b.view()); }
-
- private:
-  void reserve(std::size_t n);
-
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-};
-
-// The pieces one after the other: cat({"expected `", word, "`"}).
-Text cat(std::initializer_list<Str> pieces);
-// `n` in decimal.
-Text number_text(std::uint64_t n);
-
-// ----------------------------------------------------------------------------
-// Errors
-
-// A fault of the core itself (a template that does not lex, an output the
-// host would refuse): never the user's input.
-class InternalError : public std::exception {
- public:
-  explicit InternalError(Text message) : message_(static_cast<Text&&>(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  Text message_;
-};
-
-// Throws std::bad_alloc: the one way the core reports running out of memory.
-[[noreturn]] void out_of_memory();
-
 namespace detail {
 // Grows a buffer of `elem` byte elements to hold at least `needed` of them;
 // shared by every Vec so that each element type adds no copy of it.
@@ -249,6 +176,69 @@ class Vec {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// ----------------------------------------------------------------------------
+// Text: an owned, growable text, always followed by a NUL in memory.
+
+class Text {
+ public:
+  Text() = default;
+  Text(Str text) { append(text); }
+  Text(const char* text) : Text(Str(text)) {}
+
+  const char* data() const { return chars_.empty() ? "" : chars_.data(); }
+  const char* c_str() const { return data(); }
+  std::size_t size() const { return chars_.empty() ? 0 : chars_.size() - 1; }
+  bool empty() const { return chars_.empty(); }
+  char operator[](std::size_t i) const { return chars_[i]; }
+  Str view() const { return {data(), size()}; }
+  const char* begin() const { return data(); }
+  const char* end() const { return data() + size(); }
+
+  // `text` may be a view of this very text.
+  Text& append(Str text);
+  Text& push(char c) { return append(Str(&c, 1)); }
+  // The decimal digits of `n`.
+  Text& append_number(std::uint64_t n);
+  Text& operator+=(Str text) { return append(text); }
+  Text& operator+=(char c) { return push(c); }
+  void clear() { chars_.clear(); }
+  void insert_front(Str text);
+
+  friend Text operator+(Text lhs, Str rhs) { return static_cast<Text&&>(lhs.append(rhs)); }
+  friend Text operator+(Text lhs, char rhs) { return static_cast<Text&&>(lhs.push(rhs)); }
+  friend bool operator==(const Text& a, Str b) { return a.view() == b; }
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+  friend bool operator==(const Text& a, const char* b) { return a.view() == Str(b); }
+  friend bool operator!=(const Text& a, Str b) { return !(a.view() == b); }
+  friend bool operator!=(const Text& a, const Text& b) { return !(a.view() == b.view()); }
+
+ private:
+  // The characters and their NUL, or nothing for the empty text.
+  Vec<char> chars_;
+};
+
+// The pieces one after the other: cat({"expected `", word, "`"}).
+Text cat(std::initializer_list<Str> pieces);
+// `n` in decimal.
+Text number_text(std::uint64_t n);
+
+// ----------------------------------------------------------------------------
+// Errors
+
+// A fault of the core itself (a template that does not lex, an output the
+// host would refuse): never the user's input.
+class InternalError : public std::exception {
+ public:
+  explicit InternalError(Text message) : message_(static_cast<Text&&>(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  Text message_;
+};
+
+// Throws std::bad_alloc: the one way the core reports running out of memory.
+[[noreturn]] void out_of_memory();
 
 // ----------------------------------------------------------------------------
 // Arena: memory for one call's trees and made-up texts, released at once.

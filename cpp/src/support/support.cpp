@@ -41,50 +41,19 @@ void* grow_buffer(void* data, std::size_t elem, std::size_t& capacity, std::size
 // ----------------------------------------------------------------------------
 // Text
 
-Text& Text::operator=(const Text& other) {
-  if (this != &other) {
-    size_ = 0;
-    append(other.view());
-  }
-  return *this;
-}
-
-Text& Text::operator=(Text&& other) noexcept {
-  if (this != &other) {
-    std::free(data_);
-    data_ = other.data_;
-    size_ = other.size_;
-    capacity_ = other.capacity_;
-    other.data_ = nullptr;
-    other.size_ = other.capacity_ = 0;
-  }
-  return *this;
-}
-
-Text::~Text() { std::free(data_); }
-
-void Text::reserve(std::size_t n) {
-  // One more for the NUL that c_str() promises.
-  if (n + 1 > capacity_)
-    data_ = static_cast<char*>(detail::grow_buffer(data_, 1, capacity_, n + 1));
-}
-
 Text& Text::append(Str text) {
-  if (text.empty()) {
-    if (data_ == nullptr) return *this;
-  } else {
-    // `text` may be a view of this very text.
-    const auto from_address = reinterpret_cast<std::uintptr_t>(text.data());
-    const auto own_address = reinterpret_cast<std::uintptr_t>(data_);
-    const bool inside =
-        data_ != nullptr && from_address >= own_address && from_address < own_address + size_;
-    const std::size_t offset = inside ? from_address - own_address : 0;
-    reserve(size_ + text.size());
-    const char* from = inside ? data_ + offset : text.data();
-    std::memmove(data_ + size_, from, text.size());
-    size_ += text.size();
-  }
-  data_[size_] = '\0';
+  if (text.empty()) return *this;
+  // Where `text` starts in this text, if it is a view of it: growing may
+  // move it.
+  const auto from = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto own = reinterpret_cast<std::uintptr_t>(chars_.data());
+  const bool inside = !chars_.empty() && from >= own && from < own + chars_.size();
+  const std::size_t offset = inside ? from - own : 0;
+  const std::size_t size = this->size();
+  chars_.resize(size);  // the NUL goes after the new characters
+  char* at = chars_.extend(text.size() + 1);
+  std::memmove(at, inside ? chars_.data() + offset : text.data(), text.size());
+  at[text.size()] = '\0';
   return *this;
 }
 

@@ -111,11 +111,16 @@ DeriveInput parse_derive_input_from(ParseStream& input) {
   return item;
 }
 
-// The end of a whole-input parse: the input must be read to its end, and a
-// group left unfinished anywhere is reported once the rest has parsed.
-void finish_all(const ParseState& state, const ParseStream& input) {
+// Runs a whole-input parse: the input must be read to its end, and a group
+// left unfinished anywhere is reported once the rest has parsed.
+template <class Parse>
+auto parse_all(Arena& arena, const TokenStream& tokens, Parse parse) {
+  ParseState state(arena);
+  ParseStream input(tokens.range(), state);
+  auto result = parse(input);
   state.throw_if_unread();
   input.expect_end();
+  return result;
 }
 
 }  // namespace
@@ -127,27 +132,15 @@ Fields parse_unnamed_fields(ParseStream& input) {
 }
 
 DeriveInput parse_derive_input(Arena& arena, const TokenStream& tokens) {
-  ParseState state(arena);
-  ParseStream input(tokens.range(), state);
-  DeriveInput item = parse_derive_input_from(input);
-  finish_all(state, input);
-  return item;
+  return parse_all(arena, tokens, parse_derive_input_from);
 }
 
 WherePredicate parse_where_predicate(Arena& arena, const TokenStream& tokens) {
-  ParseState state(arena);
-  ParseStream input(tokens.range(), state);
-  WherePredicate predicate = parse_where_predicate(input);
-  finish_all(state, input);
-  return predicate;
+  return parse_all(arena, tokens, [](ParseStream& input) { return parse_where_predicate(input); });
 }
 
 const Type* parse_type_from(Arena& arena, const TokenStream& tokens) {
-  ParseState state(arena);
-  ParseStream input(tokens.range(), state);
-  const Type* type = parse_type(input);
-  finish_all(state, input);
-  return type;
+  return parse_all(arena, tokens, [](ParseStream& input) { return parse_type(input); });
 }
 
 }  // namespace nw::syntax
