@@ -746,17 +746,16 @@ impl Jobserver {
     fn from_env() -> Option<Jobserver> {
         use std::os::unix::fs::FileTypeExt;
         use std::os::unix::io::FromRawFd;
-        let flags = env::var("CARGO_MAKEFLAGS").ok()?;
-        let mut auth = None;
+        let flags = env::var("CARGO_MAKEFLAGS").unwrap_or_default();
+        // The last one counts, as in make; none is "", which names nothing.
+        let mut auth = "";
         for word in flags.split_whitespace() {
-            // The last one counts, as in make.
             if let Some(value) = word.strip_prefix("--jobserver-auth=") {
-                auth = Some(value);
+                auth = value;
             } else if let Some(value) = word.strip_prefix("--jobserver-fds=") {
-                auth = Some(value);
+                auth = value;
             }
         }
-        let auth = auth?;
         let jobserver = if let Some(path) = auth.strip_prefix("fifo:") {
             let file = fs::OpenOptions::new()
                 .read(true)
