@@ -11,7 +11,7 @@
 //! few types, `match` rather than combinators, and its own small sort.
 
 use std::env;
-use std::ffi::OsString;
+use std::ffi::{OsStr, OsString};
 use std::fs::{self, File};
 use std::io::{Read, Write};
 use std::mem::ManuallyDrop;
@@ -364,7 +364,7 @@ fn push_lines(text: &mut String, args: &[OsString]) {
 }
 
 /// Whether a word of the compiler's command names `cl` or `clang-cl`.
-fn is_msvc_style(word: &OsString) -> bool {
+fn is_msvc_style(word: &OsStr) -> bool {
     let stem = match Path::new(word).file_stem() {
         Some(stem) => stem.to_string_lossy().to_ascii_lowercase(),
         None => return false,
@@ -622,7 +622,7 @@ struct Pool<'a> {
     compiler: &'a Compiler,
     jobs: &'a [&'a Unit<'a>],
     next: AtomicUsize,
-    /// A bit for each job that failed: there are a few.
+    /// A bit for each job that failed: there are at most `MAX_HOT_UNITS` + 1.
     failed: AtomicUsize,
 }
 
