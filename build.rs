@@ -271,8 +271,8 @@ impl Compiler {
         text
     }
 
-    fn command(&self, opt: Option<&str>) -> ManuallyDrop<Command> {
-        let mut command = new_command(&self.program);
+    fn command(&self, opt: Option<&str>) -> Command {
+        let mut command = Command::new(&self.program);
         command.args(&self.lead).arg("-std=c++20").arg("-fPIC");
         if let Some(opt) = opt {
             command.arg(opt).args(&self.includes);
@@ -354,12 +354,6 @@ impl Compiler {
             Err(e) => Err(format!("cannot start {}: {}\n", self.name(), e)),
         }
     }
-}
-
-/// A command that is never dropped: dropping a `Command` (whose environment
-/// is a map) compiles to a lot of code, and this process ends soon after.
-fn new_command(program: &OsStr) -> ManuallyDrop<Command> {
-    ManuallyDrop::new(Command::new(program))
 }
 
 fn push_lines(text: &mut String, args: &[OsString]) {
@@ -842,7 +836,7 @@ fn archive_objects(vars: &mut Vars, archive: &Path, units: &[Unit]) {
     // `ar` adds to an existing archive: start from nothing so that removed
     // units do not linger.
     let _ = fs::remove_file(archive);
-    let mut command = new_command(&ar);
+    let mut command = Command::new(&ar);
     command.args(&lead).arg("crs").arg(archive);
     for unit in units {
         command.arg(&unit.object);
