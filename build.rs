@@ -32,9 +32,10 @@ const HOT_OPT: &str = "-O1";
 const COLD_OPT: &str = "-O0";
 /// A line of a source's leading comment that makes it cold.
 const COLD_MARKER: &str = "// build: cold";
-/// Each unit reads and instantiates the core's headers again: past this
-/// many, that costs more CPU than it saves in wall time.
-const MAX_HOT_UNITS: usize = 4;
+/// Each unit reads and instantiates the core's headers again. The cold unit
+/// takes about as long to compile as half of the hot sources, so a build with
+/// more hot units than two finishes no sooner and costs more CPU.
+const MAX_HOT_UNITS: usize = 2;
 /// Fails on a compiler without C++20 (concepts, consteval).
 const CHECK_SOURCE: &str = "template <class T> concept Any = true;\n\
     consteval int one() { return 1; }\n\
